@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QHash>
+
+namespace db {
+
+/// A statement with named parameters (`:name`). Opening a select fetches its rows as needed;
+/// opening any other statement executes it. Rows are read-only.
+class Query : public DataSet
+{
+    Q_OBJECT
+public:
+    explicit Query(QObject* parent = nullptr);
+    ~Query() override;
+
+    /// Sets the statement text; closes the query and forgets the prepared statement and parameters.
+    void setSql(const QString& sql);
+    QString sql() const { return m_sql; }
+    void clearSql() { setSql(QString()); }
+    /// Keeps only the current row while reading (a one-way cursor).
+    void setUnidirectional(bool on) { unidirectional = on; }
+
+    /// A parameter of the statement by name (without the colon); values may be set before preparing.
+    /// Accepted values: null, integers, doubles, text, QByteArray (blob or binary text), QDate.
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+    QStringList paramNames() const { return m_paramNames; }
+
+    void prepare();
+    bool prepared() const { return m_prepared; }
+    /// Executes a statement that returns no cursor; returns the rows it changed where known.
+    void execSql();
+    /// The number of rows affected by the last execution.
+    int rowsAffected() const { return m_rowsAffected; }
+
+protected:
+    void openCursor() override;
+    void releaseCursor() override;
+
+private:
+    void parseParams();
+    bool isSelect();
+
+    QString m_sql;
+    QString m_parsedSql;
+    QStringList m_paramNames;          // one per placeholder, in order
+    QHash<QString, QVariant> m_params; // upper-case name -> value
+    bool m_prepared = false;
+    int m_rowsAffected = 0;
+    struct Prepared;
+    std::unique_ptr<Prepared> m_stmt;
+};
+
+} // namespace db

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+
+#include <vector>
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace db {
+
+class Database;
+class DataSet;
+
+/// What a transaction does when its connection closes or it is destroyed while active.
+enum class DefaultAction { Commit, CommitRetaining, Rollback };
+
+/// A transaction on one database. A full commit or rollback closes every dataset attached to it;
+/// opening an attached dataset while the transaction is not active starts it.
+class Transaction : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Transaction(QObject* parent = nullptr);
+    ~Transaction() override;
+
+    void setDefaultDatabase(Database* database);
+    Database* defaultDatabase() const { return m_database; }
+    void setDefaultAction(DefaultAction action) { m_defaultAction = action; }
+    DefaultAction defaultAction() const { return m_defaultAction; }
+
+    /// Starts the transaction (read-write, concurrency, wait). Throws when already active.
+    void start();
+    /// Starts it unless active.
+    void ensureStarted();
+    bool inTransaction() const { return m_handle != nullptr; }
+
+    /// Commits and ends the transaction; every attached dataset is closed first.
+    void commit();
+    /// Commits and keeps the transaction and its open datasets.
+    void commitRetaining();
+    /// Rolls back and ends the transaction; every attached dataset is closed first.
+    void rollback();
+    /// Ends an active transaction by its default action (used when the connection closes).
+    void endByDefaultAction();
+
+    Firebird::ITransaction* handle() const { return m_handle; }
+
+    void attach(DataSet* dataSet);
+    void detach(DataSet* dataSet);
+
+private:
+    void closeDataSets();
+
+    Database* m_database = nullptr;
+    DefaultAction m_defaultAction = DefaultAction::Commit;
+    Firebird::ITransaction* m_handle = nullptr;
+    std::vector<DataSet*> m_dataSets;
+};
+
+} // namespace db
