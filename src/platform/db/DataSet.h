@@ -150,6 +150,11 @@ protected:
     void notifyFieldChanged(Field* field);
     void setCursor(std::unique_ptr<Cursor> cursor);
     Cursor* cursor() const { return m_cursor.get(); }
+    bool cursorAtEnd() const { return m_cursorAtEnd; }
+    std::unique_ptr<Cursor> takeCursor();
+    void restoreCursor(std::unique_ptr<Cursor> cursor, bool atEnd);
+    /// Makes a buffered row current without notifying anyone (the caller notifies).
+    void setCurrentIndexQuiet(int index) { m_current = index; }
     bool unidirectional = false;
     bool m_dbKeyColumn = false;
 
@@ -174,6 +179,7 @@ private:
     bool m_bof = true;
     bool m_moreBefore = false;
     bool m_cursorAtEnd = true;
+    qint64 m_fetched = 0;
     // edit/insert state
     Row m_editRow;
     std::vector<bool> m_changed;

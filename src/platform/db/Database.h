@@ -55,6 +55,10 @@ public:
     void addTransaction(Transaction* t);
     void removeTransaction(Transaction* t);
 
+signals:
+    /// Sent before detaching: holders of prepared statements release them now.
+    void aboutToClose();
+
 private:
     QString m_name;
     ConnectParams m_params;

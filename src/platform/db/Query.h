@@ -41,7 +41,8 @@ protected:
 
 private:
     void parseParams();
-    bool isSelect();
+    void releaseStatement();
+    std::vector<QVariant> paramValues() const;
 
     QString m_sql;
     QString m_parsedSql;

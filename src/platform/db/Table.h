@@ -5,8 +5,12 @@
 #include <QPointer>
 
 namespace db {
+namespace fb {
+class Statement;
+}
 
 class DataSource;
+struct TableStatements;
 
 /// Every column of one table in stored order. Optional order by one column, a master-detail link
 /// and a simple filter `FIELD='text'`. Tables have no keys: rows are written back by RDB$DB_KEY.
@@ -59,7 +63,8 @@ private:
     QString baseSelect() const;
     QString whereClause(const QString& extra) const;
     std::vector<QVariant> linkValues() const;
-    void openForward(const QString& extraWhere, const std::vector<QVariant>& extraParams, bool descending);
+    void prepareIfNeeded(fb::Statement& stmt, const QString& sql);
+    void releaseStatements();
 
     QString m_tableName;
     QString m_orderBy;
@@ -72,6 +77,7 @@ private:
     bool m_filtered = false;
     std::vector<QString> m_columns;
     bool m_opening = false;
+    std::unique_ptr<TableStatements> m_stmts;
 };
 
 } // namespace db

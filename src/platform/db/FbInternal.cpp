@@ -1,0 +1,449 @@
+#include "FbInternal.h"
+
+#include "DbError.h"
+
+#include <QDateTime>
+#include <QTime>
+
+#include <ibase.h>
+
+#include <cstring>
+
+namespace db::fb {
+
+namespace {
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUtf8 = 4;
+constexpr unsigned kBlobSegment = 32768;
+
+int bytesPerChar(unsigned charset)
+{
+    return charset == kCharsetUtf8 ? 4 : 1;
+}
+
+FieldKind kindOf(unsigned type, int scale, int subType)
+{
+    switch (type & ~1u) {
+    case SQL_SHORT:
+        return scale < 0 ? FieldKind::Double : FieldKind::SmallInt;
+    case SQL_LONG:
+        return scale < 0 ? FieldKind::Double : FieldKind::Integer;
+    case SQL_INT64:
+        return scale < 0 ? FieldKind::Double : FieldKind::BigInt;
+    case SQL_FLOAT:
+        return FieldKind::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return FieldKind::Double;
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return FieldKind::Text;
+    case SQL_TYPE_DATE:
+        return FieldKind::Date;
+    case SQL_TYPE_TIME:
+        return FieldKind::Time;
+    case SQL_TIMESTAMP:
+        return FieldKind::Timestamp;
+    case SQL_BLOB:
+        return FieldKind::Blob;
+    case SQL_BOOLEAN:
+        return FieldKind::Boolean;
+    default:
+        return FieldKind::Unknown;
+    }
+}
+} // namespace
+
+IMaster* master()
+{
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+
+IUtil* util()
+{
+    static IUtil* u = master()->getUtilInterface();
+    return u;
+}
+
+void raise(const FbException& e)
+{
+    char text[4096];
+    util()->formatStatus(text, sizeof text, e.getStatus());
+    const ISC_STATUS* vector = e.getStatus()->getErrors();
+    int sqlCode = isc_sqlcode(vector);
+    char state[6] = {};
+    fb_sqlstate(state, vector);
+    throw DbError(QString::fromUtf8(text).trimmed(), sqlCode, QString::fromLatin1(state));
+}
+
+std::vector<FieldDef> describe(IMessageMetadata* meta)
+{
+    Status st;
+    return guarded([&] {
+        std::vector<FieldDef> defs;
+        unsigned n = meta->getCount(&st);
+        defs.reserve(n);
+        for (unsigned i = 0; i < n; ++i) {
+            FieldDef d;
+            const char* alias = meta->getAlias(&st, i);
+            const char* field = meta->getField(&st, i);
+            d.name = QString::fromUtf8(alias && *alias ? alias : field);
+            unsigned type = meta->getType(&st, i);
+            d.scale = meta->getScale(&st, i);
+            d.kind = kindOf(type, d.scale, meta->getSubType(&st, i));
+            if (d.kind == FieldKind::Text) {
+                unsigned length = meta->getLength(&st, i);
+                d.size = static_cast<int>(length) / bytesPerChar(meta->getCharSet(&st, i));
+            }
+            defs.push_back(d);
+        }
+        return defs;
+    });
+}
+
+QVariant decode(IMessageMetadata* meta, const unsigned char* buffer, unsigned i)
+{
+    Status st;
+    return guarded([&]() -> QVariant {
+        if (*reinterpret_cast<const short*>(buffer + meta->getNullOffset(&st, i)))
+            return {};
+        const unsigned char* p = buffer + meta->getOffset(&st, i);
+        unsigned type = meta->getType(&st, i) & ~1u;
+        int scale = meta->getScale(&st, i);
+        auto scaled = [scale](qint64 v) -> QVariant {
+            if (scale >= 0)
+                return QVariant(v);
+            double d = static_cast<double>(v);
+            for (int k = 0; k < -scale; ++k)
+                d /= 10.0;
+            return QVariant(d);
+        };
+        switch (type) {
+        case SQL_SHORT: {
+            qint16 v;
+            std::memcpy(&v, p, sizeof v);
+            return scaled(v);
+        }
+        case SQL_LONG: {
+            qint32 v;
+            std::memcpy(&v, p, sizeof v);
+            return scaled(v);
+        }
+        case SQL_INT64: {
+            qint64 v;
+            std::memcpy(&v, p, sizeof v);
+            return scaled(v);
+        }
+        case SQL_FLOAT: {
+            float v;
+            std::memcpy(&v, p, sizeof v);
+            return QVariant(static_cast<double>(v));
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double v;
+            std::memcpy(&v, p, sizeof v);
+            return QVariant(v);
+        }
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, p, sizeof len);
+            const char* data = reinterpret_cast<const char*>(p + 2);
+            if (meta->getCharSet(&st, i) == kCharsetOctets)
+                return QVariant(QByteArray(data, len));
+            return QVariant(QString::fromUtf8(data, len));
+        }
+        case SQL_TEXT: {
+            unsigned len = meta->getLength(&st, i);
+            const char* data = reinterpret_cast<const char*>(p);
+            unsigned charset = meta->getCharSet(&st, i);
+            if (charset == kCharsetOctets)
+                return QVariant(QByteArray(data, static_cast<int>(len)));
+            QString s = QString::fromUtf8(data, static_cast<int>(len));
+            int chars = static_cast<int>(len) / bytesPerChar(charset);
+            if (s.size() > chars)
+                s.truncate(chars);
+            return QVariant(s);
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE d;
+            std::memcpy(&d, p, sizeof d);
+            unsigned y, m, day;
+            util()->decodeDate(d, &y, &m, &day);
+            return QVariant(QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(day)));
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME t;
+            std::memcpy(&t, p, sizeof t);
+            unsigned h, mi, s, frac;
+            util()->decodeTime(t, &h, &mi, &s, &frac);
+            return QVariant(QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s),
+                                  static_cast<int>(frac / 10)));
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, p, sizeof ts);
+            unsigned y, m, day, h, mi, s, frac;
+            util()->decodeDate(ts.timestamp_date, &y, &m, &day);
+            util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &frac);
+            return QVariant(QDateTime(QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(day)),
+                                      QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s),
+                                            static_cast<int>(frac / 10))));
+        }
+        case SQL_BLOB: {
+            ISC_QUAD q;
+            std::memcpy(&q, p, sizeof q);
+            BlobId id;
+            id.high = static_cast<quint32>(q.gds_quad_high);
+            id.low = q.gds_quad_low;
+            return QVariant::fromValue(id);
+        }
+        case SQL_BOOLEAN:
+            return QVariant(*p != 0);
+        default:
+            return {};
+        }
+    });
+}
+
+InputMessage::~InputMessage()
+{
+    releaseQuietly(m_meta);
+}
+
+void InputMessage::build(IMessageMetadata* declared, const std::vector<QVariant>& values, IAttachment* attachment,
+                         ITransaction* transaction)
+{
+    Status st;
+    guarded([&] {
+        releaseQuietly(m_meta);
+        unsigned n = declared->getCount(&st);
+        if (n == 0 && values.empty()) {
+            declared->addRef();
+            m_meta = declared;
+            m_buffer.clear();
+            return;
+        }
+        if (values.size() != n)
+            throw DbError(QStringLiteral("Statement expects %1 parameters, %2 given").arg(n).arg(values.size()));
+        // The text of every value, converted once; the builder sizes each field to it.
+        std::vector<QByteArray> texts(n);
+        std::vector<int> mode(n); // 0 null, 1 utf8 text, 2 octets, 3 blob
+        IMetadataBuilder* builder = declared->getBuilder(&st);
+        try {
+            for (unsigned i = 0; i < n; ++i) {
+                const QVariant& v = values[i];
+                unsigned declaredType = declared->getType(&st, i) & ~1u;
+                if (!v.isValid() || v.isNull()) {
+                    mode[i] = 0;
+                    builder->setType(&st, i, declaredType | 1u);
+                    continue;
+                }
+                if (v.typeId() == QMetaType::QByteArray) {
+                    texts[i] = v.toByteArray();
+                    if (declaredType == SQL_BLOB) {
+                        mode[i] = 3;
+                        builder->setType(&st, i, SQL_BLOB | 1u);
+                        continue;
+                    }
+                    mode[i] = 2;
+                    builder->setType(&st, i, SQL_VARYING | 1u);
+                    builder->setCharSet(&st, i, kCharsetOctets);
+                } else {
+                    if (v.typeId() == QMetaType::QDate)
+                        texts[i] = v.toDate().toString(Qt::ISODate).toUtf8();
+                    else if (v.typeId() == QMetaType::QDateTime)
+                        texts[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+                    else if (v.typeId() == QMetaType::Double)
+                        texts[i] = QByteArray::number(v.toDouble(), 'g', 17);
+                    else if (v.typeId() == QMetaType::Bool)
+                        texts[i] = v.toBool() ? "TRUE" : "FALSE";
+                    else
+                        texts[i] = v.toString().toUtf8();
+                    mode[i] = 1;
+                    builder->setType(&st, i, SQL_VARYING | 1u);
+                    builder->setCharSet(&st, i, kCharsetUtf8);
+                }
+                builder->setScale(&st, i, 0);
+                builder->setSubType(&st, i, 0);
+                builder->setLength(&st, i, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)));
+            }
+            m_meta = builder->getMetadata(&st);
+        } catch (...) {
+            builder->release();
+            throw;
+        }
+        builder->release();
+
+        m_buffer.assign(m_meta->getMessageLength(&st), 0);
+        for (unsigned i = 0; i < n; ++i) {
+            auto* nullFlag = reinterpret_cast<short*>(m_buffer.data() + m_meta->getNullOffset(&st, i));
+            unsigned char* p = m_buffer.data() + m_meta->getOffset(&st, i);
+            if (mode[i] == 0) {
+                *nullFlag = -1;
+                continue;
+            }
+            *nullFlag = 0;
+            if (mode[i] == 3) {
+                BlobId id = writeBlob(attachment, transaction, texts[i]);
+                ISC_QUAD q;
+                q.gds_quad_high = static_cast<ISC_LONG>(id.high);
+                q.gds_quad_low = id.low;
+                std::memcpy(p, &q, sizeof q);
+                continue;
+            }
+            auto len = static_cast<unsigned short>(texts[i].size());
+            std::memcpy(p, &len, sizeof len);
+            std::memcpy(p + 2, texts[i].constData(), len);
+        }
+    });
+}
+
+QByteArray readBlob(IAttachment* attachment, ITransaction* transaction, const BlobId& id)
+{
+    Status st;
+    return guarded([&] {
+        ISC_QUAD q;
+        q.gds_quad_high = static_cast<ISC_LONG>(id.high);
+        q.gds_quad_low = id.low;
+        IBlob* blob = attachment->openBlob(&st, transaction, &q, 0, nullptr);
+        QByteArray bytes;
+        try {
+            std::vector<char> segment(kBlobSegment);
+            for (;;) {
+                unsigned got = 0;
+                int rc = blob->getSegment(&st, kBlobSegment, segment.data(), &got);
+                if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT)
+                    bytes.append(segment.data(), static_cast<qsizetype>(got));
+                else
+                    break;
+            }
+            blob->close(&st);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+        return bytes;
+    });
+}
+
+BlobId writeBlob(IAttachment* attachment, ITransaction* transaction, const QByteArray& bytes)
+{
+    Status st;
+    return guarded([&] {
+        ISC_QUAD q;
+        IBlob* blob = attachment->createBlob(&st, transaction, &q, 0, nullptr);
+        try {
+            for (qsizetype at = 0; at < bytes.size(); at += kBlobSegment) {
+                auto len = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, bytes.size() - at));
+                blob->putSegment(&st, len, bytes.constData() + at);
+            }
+            blob->close(&st);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+        BlobId id;
+        id.high = static_cast<quint32>(q.gds_quad_high);
+        id.low = q.gds_quad_low;
+        return id;
+    });
+}
+
+} // namespace db::fb
+
+namespace db {
+
+Cursor::~Cursor()
+{
+    if (resultSet) {
+        try {
+            fb::Status st;
+            resultSet->close(&st);
+            resultSet = nullptr;
+        } catch (...) {
+        }
+    }
+    fb::releaseQuietly(resultSet);
+    fb::releaseQuietly(meta);
+}
+
+} // namespace db
+
+namespace db::fb {
+
+void Statement::reset()
+{
+    releaseQuietly(m_in);
+    releaseQuietly(m_out);
+    if (m_stmt) {
+        try {
+            Status st;
+            m_stmt->free(&st);
+            m_stmt = nullptr;
+        } catch (...) {
+        }
+        releaseQuietly(m_stmt);
+    }
+    m_attachment = nullptr;
+}
+
+void Statement::prepare(IAttachment* attachment, ITransaction* transaction, const QString& sql)
+{
+    reset();
+    Status st;
+    guarded([&] {
+        m_attachment = attachment;
+        QByteArray text = sql.toUtf8();
+        m_stmt = attachment->prepare(&st, transaction, static_cast<unsigned>(text.size()), text.constData(), 3,
+                                     IStatement::PREPARE_PREFETCH_METADATA);
+        m_type = m_stmt->getType(&st);
+        m_in = m_stmt->getInputMetadata(&st);
+        m_out = m_stmt->getOutputMetadata(&st);
+    });
+}
+
+bool Statement::returnsCursor() const
+{
+    return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+}
+
+std::unique_ptr<Cursor> Statement::openCursor(ITransaction* transaction, const std::vector<QVariant>& values)
+{
+    Status st;
+    return guarded([&] {
+        InputMessage input;
+        input.build(m_in, values, m_attachment, transaction);
+        auto cursor = std::make_unique<Cursor>();
+        cursor->attachment = m_attachment;
+        cursor->transaction = transaction;
+        m_out->addRef();
+        cursor->meta = m_out;
+        cursor->buffer.assign(m_out->getMessageLength(&st), 0);
+        cursor->resultSet = m_stmt->openCursor(&st, transaction, input.metadata(), input.buffer(), m_out, 0);
+        return cursor;
+    });
+}
+
+std::vector<QVariant> Statement::execute(ITransaction* transaction, const std::vector<QVariant>& values,
+                                         unsigned* affected)
+{
+    Status st;
+    return guarded([&] {
+        InputMessage input;
+        input.build(m_in, values, m_attachment, transaction);
+        unsigned outCount = m_out->getCount(&st);
+        std::vector<unsigned char> out(outCount ? m_out->getMessageLength(&st) : 0);
+        m_stmt->execute(&st, transaction, input.metadata(), input.buffer(), outCount ? m_out : nullptr,
+                        outCount ? out.data() : nullptr);
+        if (affected)
+            *affected = static_cast<unsigned>(m_stmt->getAffectedRecords(&st));
+        std::vector<QVariant> result;
+        for (unsigned i = 0; i < outCount; ++i)
+            result.push_back(decode(m_out, out.data(), i));
+        return result;
+    });
+}
+
+} // namespace db::fb

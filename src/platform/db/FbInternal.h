@@ -1,0 +1,143 @@
+#pragma once
+
+// Helpers shared by the data layer's implementation files: Firebird status handling, message
+// buffers, value conversion and blobs. Not part of the layer's interface.
+
+#include "Field.h"
+
+#include <firebird/Interface.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace db::fb {
+
+using namespace Firebird;
+
+IMaster* master();
+IUtil* util();
+
+/// A status wrapper that throws FbException and disposes itself.
+class Status
+{
+public:
+    Status() : m_wrapper(master()->getStatus()) {}
+    ~Status() { m_wrapper.dispose(); }
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+    ThrowStatusWrapper* operator&() { return &m_wrapper; }
+
+private:
+    ThrowStatusWrapper m_wrapper;
+};
+
+/// Converts a Firebird exception into DbError with the formatted status vector.
+[[noreturn]] void raise(const FbException& e);
+
+/// Runs f, turning Firebird exceptions into DbError.
+template <class F> auto guarded(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const FbException& e) {
+        raise(e);
+    }
+}
+
+/// The field definitions of a message (aliases as names).
+std::vector<FieldDef> describe(IMessageMetadata* meta);
+/// Decodes field i of a message buffer.
+QVariant decode(IMessageMetadata* meta, const unsigned char* buffer, unsigned i);
+
+/// An input message built for a set of values: text, numbers and dates travel as text and are
+/// converted by the engine; bytes go to blobs or binary text; nulls keep the declared type.
+class InputMessage
+{
+public:
+    InputMessage() = default;
+    ~InputMessage();
+    InputMessage(const InputMessage&) = delete;
+    InputMessage& operator=(const InputMessage&) = delete;
+
+    void build(IMessageMetadata* declared, const std::vector<QVariant>& values, IAttachment* attachment,
+               ITransaction* transaction);
+    IMessageMetadata* metadata() const { return m_meta; }
+    unsigned char* buffer() { return m_buffer.empty() ? nullptr : m_buffer.data(); }
+
+private:
+    IMessageMetadata* m_meta = nullptr;
+    std::vector<unsigned char> m_buffer;
+};
+
+QByteArray readBlob(IAttachment* attachment, ITransaction* transaction, const BlobId& id);
+BlobId writeBlob(IAttachment* attachment, ITransaction* transaction, const QByteArray& bytes);
+
+/// Releases an interface, swallowing any error (destructors never throw).
+template <class T> void releaseQuietly(T*& p)
+{
+    if (p) {
+        try {
+            p->release();
+        } catch (...) {
+        }
+        p = nullptr;
+    }
+}
+
+} // namespace db::fb
+
+namespace db {
+
+/// An open forward cursor with its statement and output buffer.
+struct Cursor
+{
+    fb::IAttachment* attachment = nullptr;
+    fb::ITransaction* transaction = nullptr;
+    fb::IResultSet* resultSet = nullptr;
+    fb::IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buffer;
+    ~Cursor();
+};
+
+} // namespace db
+
+namespace db::fb {
+
+/// A prepared statement: opened as a cursor or executed with a list of values.
+class Statement
+{
+public:
+    Statement() = default;
+    ~Statement() { reset(); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void prepare(IAttachment* attachment, ITransaction* transaction, const QString& sql);
+    bool prepared() const { return m_stmt != nullptr; }
+    void reset();
+
+    /// The statement type (isc_info_sql_stmt_*).
+    unsigned type() const { return m_type; }
+    bool returnsCursor() const;
+    IMessageMetadata* inputMetadata() const { return m_in; }
+    IMessageMetadata* outputMetadata() const { return m_out; }
+
+    std::unique_ptr<Cursor> openCursor(ITransaction* transaction, const std::vector<QVariant>& values);
+    /// Executes; when the statement returns one row (RETURNING, singleton), its values are given back.
+    std::vector<QVariant> execute(ITransaction* transaction, const std::vector<QVariant>& values,
+                                  unsigned* affected = nullptr);
+
+private:
+    IAttachment* m_attachment = nullptr;
+    IStatement* m_stmt = nullptr;
+    IMessageMetadata* m_in = nullptr;
+    IMessageMetadata* m_out = nullptr;
+    unsigned m_type = 0;
+};
+
+} // namespace db::fb

@@ -1,0 +1,165 @@
+#include "Query.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "FbInternal.h"
+#include "Transaction.h"
+
+namespace db {
+
+struct Query::Prepared
+{
+    fb::Statement statement;
+};
+
+Query::Query(QObject* parent) : DataSet(parent), m_stmt(std::make_unique<Prepared>()) {}
+
+Query::~Query()
+{
+    m_stmt->statement.reset();
+}
+
+void Query::setSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+    m_stmt->statement.reset();
+    m_prepared = false;
+    parseParams();
+    QHash<QString, QVariant> kept;
+    for (const QString& name : m_paramNames)
+        if (m_params.contains(name))
+            kept.insert(name, m_params.value(name));
+    m_params = kept;
+}
+
+void Query::parseParams()
+{
+    // Placeholders are ":name" outside quoted literals, quoted identifiers and comments.
+    m_paramNames.clear();
+    QString out;
+    out.reserve(m_sql.size());
+    const QString& s = m_sql;
+    for (int i = 0; i < s.size(); ++i) {
+        QChar c = s[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < s.size()) {
+                if (s[j] == c) {
+                    if (j + 1 < s.size() && s[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += s.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) {
+            int j = s.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = s.size() - 1;
+            out += s.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
+            int j = s.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? s.size() - 1 : j + 1;
+            out += s.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < s.size() &&
+                   (s[i + 1].isLetter() || s[i + 1] == QLatin1Char('_'))) {
+            int j = i + 1;
+            while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('$')))
+                ++j;
+            m_paramNames << s.mid(i + 1, j - i - 1).toUpper();
+            out += QLatin1Char('?');
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    m_parsedSql = out;
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+QVariant Query::param(const QString& name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+void Query::prepare()
+{
+    if (m_prepared)
+        return;
+    if (m_sql.trimmed().isEmpty())
+        raiseDataSetError(displayName(), QStringLiteral("Empty query"));
+    if (!transaction())
+        raiseDataSetError(displayName(), QStringLiteral("Transaction not assigned"));
+    Database* db = database();
+    if (!db || !db->connected())
+        raiseDataSetError(displayName(), QStringLiteral("Database not open"));
+    transaction()->ensureStarted();
+    m_stmt->statement.prepare(db->attachment(), transaction()->handle(), m_parsedSql);
+    connect(db, &Database::aboutToClose, this, &Query::releaseStatement, Qt::UniqueConnection);
+    m_prepared = true;
+}
+
+void Query::releaseStatement()
+{
+    closeForTransactionEnd();
+    m_stmt->statement.reset();
+    m_prepared = false;
+}
+
+std::vector<QVariant> Query::paramValues() const
+{
+    std::vector<QVariant> values;
+    values.reserve(m_paramNames.size());
+    for (const QString& name : m_paramNames)
+        values.push_back(m_params.value(name));
+    return values;
+}
+
+void Query::openCursor()
+{
+    prepare();
+    if (!m_stmt->statement.returnsCursor()) {
+        // Opening a statement that is no select runs it.
+        setFieldDefs({}, false);
+        unsigned affected = 0;
+        m_stmt->statement.execute(transaction()->handle(), paramValues(), &affected);
+        m_rowsAffected = static_cast<int>(affected);
+        setCursor(nullptr);
+        return;
+    }
+    setFieldDefs(fb::describe(m_stmt->statement.outputMetadata()), false);
+    setCursor(m_stmt->statement.openCursor(transaction()->handle(), paramValues()));
+}
+
+void Query::releaseCursor()
+{
+    DataSet::releaseCursor();
+}
+
+void Query::execSql()
+{
+    close();
+    prepare();
+    transaction()->ensureStarted();
+    unsigned affected = 0;
+    if (m_stmt->statement.returnsCursor()) {
+        // A select run for its effect: open and close its cursor.
+        auto cursor = m_stmt->statement.openCursor(transaction()->handle(), paramValues());
+        cursor.reset();
+    } else {
+        m_stmt->statement.execute(transaction()->handle(), paramValues(), &affected);
+    }
+    m_rowsAffected = static_cast<int>(affected);
+}
+
+} // namespace db
