@@ -6,6 +6,12 @@ namespace db {
 
 DataSource::DataSource(QObject* parent) : QObject(parent) {}
 
+DataSource::~DataSource()
+{
+    if (m_dataSet)
+        m_dataSet->removeDataSource(this);
+}
+
 void DataSource::setDataSet(DataSet* dataSet)
 {
     if (m_dataSet == dataSet)

@@ -15,6 +15,7 @@ class DataSource : public QObject
     Q_OBJECT
 public:
     explicit DataSource(QObject* parent = nullptr);
+    ~DataSource() override;
     void setDataSet(DataSet* dataSet);
     DataSet* dataSet() const { return m_dataSet; }
 

@@ -1,0 +1,292 @@
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+ConnectParams params()
+{
+    ConnectParams p;
+    p.userName = QStringLiteral("SYSDBA");
+    p.password = QStringLiteral("masterkey");
+    return p;
+}
+
+/// A small database of its own: a master table of folders and a detail table of items.
+class DataSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.path() + QStringLiteral("/test.fdb");
+        Database::create(path, params());
+        database.setDatabaseName(path);
+        database.setParams(params());
+        database.open();
+        tr.setDefaultDatabase(&database);
+        exec({QStringLiteral("CREATE TABLE FOLDERS (ID INTEGER, NAME VARCHAR(20))"),
+              QStringLiteral("CREATE INDEX FOLDERSID ON FOLDERS (ID)"),
+              QStringLiteral("CREATE TABLE ITEMS (ID INTEGER, PID INTEGER, NAME VARCHAR(10), FLAG VARCHAR(1), "
+                             "DATA BLOB SUB_TYPE 0, SIZE BIGINT)"),
+              QStringLiteral("CREATE INDEX ITEMSPID ON ITEMS (PID)")});
+    }
+
+    void exec(const QStringList& statements)
+    {
+        Query q;
+        q.setTransaction(&tr);
+        for (const QString& s : statements) {
+            q.setSql(s);
+            q.execSql();
+        }
+        tr.commit();
+    }
+
+    /// Reads a value back through a connection of its own.
+    QString readBack(const QString& sql)
+    {
+        Database other;
+        other.setDatabaseName(path);
+        other.setParams(params());
+        other.open();
+        Transaction t;
+        t.setDefaultDatabase(&other);
+        Query q;
+        q.setTransaction(&t);
+        q.setSql(sql);
+        q.open();
+        QString v = q.eof() ? QStringLiteral("<none>") : q.field(0)->asString();
+        q.close();
+        t.commit();
+        return v;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Database database;
+    Transaction tr;
+};
+
+TEST_F(DataSetTest, TableWritesRowsBackByTheirKeyWithoutAPrimaryKey)
+{
+    exec({QStringLiteral("INSERT INTO FOLDERS VALUES (1, 'same')"), QStringLiteral("INSERT INTO FOLDERS VALUES (2, 'same')")});
+    Table t;
+    t.setObjectName(QStringLiteral("tbl"));
+    t.setTransaction(&tr);
+    t.setTableName(QStringLiteral("folders"));
+    t.setOrderBy(QStringLiteral("ID"));
+    t.open();
+    t.next(); // the second of two identical names
+    t.edit();
+    t.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("changed"));
+    t.post();
+    t.first();
+    t.remove();
+    tr.commit();
+    EXPECT_FALSE(t.active()); // a full commit closes the datasets of its transaction
+    EXPECT_EQ(readBack(QStringLiteral("select count(*) from folders")), QStringLiteral("1"));
+    EXPECT_EQ(readBack(QStringLiteral("select name from folders where id = 2")), QStringLiteral("changed"));
+}
+
+TEST_F(DataSetTest, DetailFollowsMasterAndFillsLinkOnInsert)
+{
+    exec({QStringLiteral("INSERT INTO FOLDERS VALUES (1, 'a')"), QStringLiteral("INSERT INTO FOLDERS VALUES (2, 'b')"),
+          QStringLiteral("INSERT INTO ITEMS (ID, PID, NAME) VALUES (10, 1, 'x')"),
+          QStringLiteral("INSERT INTO ITEMS (ID, PID, NAME) VALUES (11, 2, 'y')"),
+          QStringLiteral("INSERT INTO ITEMS (ID, PID, NAME) VALUES (12, 2, 'z')")});
+    Table master, detail;
+    master.setTransaction(&tr);
+    master.setTableName(QStringLiteral("FOLDERS"));
+    master.setOrderBy(QStringLiteral("ID"));
+    DataSource ds;
+    ds.setDataSet(&master);
+    detail.setTransaction(&tr);
+    detail.setTableName(QStringLiteral("ITEMS"));
+    detail.setMasterSource(&ds, QStringLiteral("ID"), QStringLiteral("PID"));
+    master.open();
+    detail.open();
+    EXPECT_EQ(detail.fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("x"));
+    detail.next();
+    EXPECT_TRUE(detail.eof());
+    master.next();
+    EXPECT_EQ(detail.fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("y"));
+    detail.insert();
+    detail.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("new"));
+    detail.post();
+    tr.commit();
+    EXPECT_EQ(readBack(QStringLiteral("select pid from items where name = 'new'")), QStringLiteral("2"));
+}
+
+TEST_F(DataSetTest, LocateByOrderColumnReachesRowsWithoutReadingFromTheStart)
+{
+    QStringList rows;
+    for (int i = 1; i <= 300; ++i)
+        rows << QStringLiteral("INSERT INTO FOLDERS VALUES (%1, 'n%1')").arg(i * 2);
+    exec(rows);
+    Table t;
+    t.setTransaction(&tr);
+    t.setTableName(QStringLiteral("FOLDERS"));
+    t.setOrderBy(QStringLiteral("ID"));
+    t.open();
+    EXPECT_TRUE(t.locate(QStringLiteral("ID"), QStringLiteral("400")));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("n400"));
+    EXPECT_LE(t.bufferedCount(), 2); // reached through the index, not by reading 200 rows
+    t.prior();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ID"))->asString(), QStringLiteral("398"));
+    t.next();
+    t.next();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ID"))->asString(), QStringLiteral("402"));
+    EXPECT_FALSE(t.locate(QStringLiteral("ID"), QStringLiteral("401")));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ID"))->asString(), QStringLiteral("402")); // stays on failure
+    t.last();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ID"))->asString(), QStringLiteral("600"));
+    EXPECT_TRUE(t.eof());
+    t.first();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ID"))->asString(), QStringLiteral("2"));
+    EXPECT_TRUE(t.bof());
+    EXPECT_TRUE(t.locate(QStringLiteral("NAME"), QStringLiteral("n8")));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ID"))->asString(), QStringLiteral("8"));
+}
+
+TEST_F(DataSetTest, RefusalsCarryTheDataSetName)
+{
+    Table t;
+    t.setObjectName(QStringLiteral("ftbUrls"));
+    t.setTransaction(&tr);
+    t.setTableName(QStringLiteral("ITEMS"));
+    t.open();
+    struct Case
+    {
+        std::function<void()> action;
+        QString message;
+    };
+    std::vector<Case> cases{
+        {[&] { t.remove(); }, QStringLiteral("ftbUrls: Cannot perform this operation on an empty dataset")},
+        {[&] { t.post(); }, QStringLiteral("ftbUrls: Dataset not in edit or insert mode")},
+        {[&] { t.fieldByName(QStringLiteral("NOPE")); }, QStringLiteral("ftbUrls: Field 'NOPE' not found")},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.action();
+            ADD_FAILURE() << "no error for " << c.message.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
+TEST_F(DataSetTest, EditOnEmptyDataSetInsertsAndBadIntegerTextIsRefused)
+{
+    Table t;
+    t.setTransaction(&tr);
+    t.setTableName(QStringLiteral("ITEMS"));
+    t.open();
+    t.edit();
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    try {
+        t.fieldByName(QStringLiteral("ID"))->setAsString(QStringLiteral("12a"));
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'12a' is not a valid integer value"));
+    }
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    t.fieldByName(QStringLiteral("ID"))->setAsString(QString());
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("ID"))->isNull());
+    t.fieldByName(QStringLiteral("SIZE"))->setAsString(QStringLiteral("5368709120"));
+    t.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("way too long a name"));
+    // The database refuses text longer than its column with its own message; the row stays in insert state.
+    try {
+        t.post();
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("truncation"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    t.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("ok"));
+    t.post();
+    tr.commit();
+    EXPECT_EQ(readBack(QStringLiteral("select size from items")), QStringLiteral("5368709120"));
+}
+
+TEST_F(DataSetTest, QueryParametersBlobsAndNonSelectOpen)
+{
+    QByteArray bytes(100000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    Query q;
+    q.setTransaction(&tr);
+    q.setSql(QStringLiteral("insert into items (id, name, data) values (:id, :name, :data)"));
+    q.setParam(QStringLiteral("id"), 5);
+    q.setParam(QStringLiteral("NAME"), QStringLiteral("O'Brien"));
+    q.setParam(QStringLiteral("data"), bytes);
+    q.open(); // opening a statement that is no select runs it
+    q.setSql(QStringLiteral("select data, ':not' || name as n from items where id = :id"));
+    q.setParam(QStringLiteral("id"), QStringLiteral("5"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA"))->asBytes(), bytes);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("n"))->asString(), QStringLiteral(":notO'Brien"));
+    try {
+        q.setSql(QStringLiteral("select * from no_such_table"));
+        q.open();
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(DataSetTest, FilterShowsOnlyMatchingRowsAndOneWayQueryReadsAll)
+{
+    exec({QStringLiteral("INSERT INTO ITEMS (ID, FLAG) VALUES (1, '1')"),
+          QStringLiteral("INSERT INTO ITEMS (ID, FLAG) VALUES (2, NULL)"),
+          QStringLiteral("INSERT INTO ITEMS (ID, FLAG) VALUES (3, '0')"),
+          QStringLiteral("INSERT INTO ITEMS (ID, FLAG) VALUES (4, '1')")});
+    Table t;
+    t.setTransaction(&tr);
+    t.setTableName(QStringLiteral("ITEMS"));
+    t.setFilter(QStringLiteral("FLAG='1'"));
+    t.setFiltered(true);
+    t.open();
+    QStringList ids;
+    for (; !t.eof(); t.next())
+        ids << t.fieldByName(QStringLiteral("ID"))->asString();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+
+    Query q;
+    q.setTransaction(&tr);
+    q.setUnidirectional(true);
+    q.setSql(QStringLiteral("select id from items order by id"));
+    q.open();
+    int count = 0;
+    for (; !q.eof(); q.next())
+        ++count;
+    EXPECT_EQ(count, 4);
+    EXPECT_LE(q.bufferedCount(), 1);
+    q.first(); // read anew
+    EXPECT_EQ(q.field(0)->asString(), QStringLiteral("1"));
+}
+
+TEST_F(DataSetTest, ClosingTheConnectionRunsTheDefaultAction)
+{
+    for (auto [action, expected] : {std::pair{DefaultAction::CommitRetaining, "1"}, std::pair{DefaultAction::Rollback, "0"}}) {
+        exec({QStringLiteral("DELETE FROM FOLDERS")});
+        tr.setDefaultAction(action);
+        Query q;
+        q.setTransaction(&tr);
+        q.setSql(QStringLiteral("insert into folders values (1, 'x')"));
+        q.execSql();
+        database.close();
+        EXPECT_EQ(readBack(QStringLiteral("select count(*) from folders")), QLatin1String(expected));
+        database.open();
+    }
+}
+
+} // namespace
