@@ -43,7 +43,8 @@ std::vector<TableDef> makeTreeTables()
         {"TREEBOOKS",
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"BNAME", "VARCHAR(100)"}, {"AUTOR", "VARCHAR(100)"},
           {"RATING", kSmall}, {"DESCRIPTION", "VARCHAR(300)"}, {"SEARCH_RESULT", kFlag}},
-         {}},
+         // Indexed like the other category tables, so that a folder's records are found without a scan.
+         {{"TREEBOOKSTREEPID", "TREEPID"}, {"TREEBOOKSTREEID", "TREEID"}}},
         {"TREENOTES",
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"NOTES", "VARCHAR(500)"}, {"DESCRIPTION", "VARCHAR(80)"},
           {"SEARCH_RESULT", kFlag}},
@@ -52,7 +53,7 @@ std::vector<TableDef> makeTreeTables()
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"URLS", "VARCHAR(300)"}, {"USERNAMES", "VARCHAR(50)"},
           {"PASSWORDIMAGE", kBlob}, {"PASSWORDS", "VARCHAR(300)"}, {"DESCRIPTION", "VARCHAR(150)"},
           {"SEARCH_RESULT", kFlag}},
-         {}},
+         {{"TREEPASSWORDSTREEPID", "TREEPID"}, {"TREEPASSWORDSTREEID", "TREEID"}}},
         {"TREEMOVIES",
          {{"TREEID", kInt},
           {"TREEPID", kInt},

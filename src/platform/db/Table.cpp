@@ -142,6 +142,10 @@ void Table::openCursor()
     if (m_tableName.isEmpty())
         raiseDataSetError(displayName(), QStringLiteral("Table name not assigned"));
     QString order = m_orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY T.%1").arg(quoted(m_orderBy));
+    // A filtered table of its own is read in the order of its filter column, so that an index on that column
+    // streams the matching rows instead of collecting them all before the first one is shown.
+    if (order.isEmpty() && m_filtered && !m_filterField.isEmpty() && m_masterFields.isEmpty())
+        order = QStringLiteral(" ORDER BY T.%1").arg(quoted(m_filterField));
     prepareIfNeeded(m_stmts->forward, baseSelect() + whereClause(QString()) + order);
     setFieldDefs(fb::describe(m_stmts->forward.outputMetadata()), true);
     m_columns.clear();
@@ -150,7 +154,7 @@ void Table::openCursor()
     for (const QString& d : m_detailFields)
         if (!findField(d))
             raiseDataSetError(displayName(), QStringLiteral("Field '%1' not found").arg(d));
-    setCursor(m_stmts->forward.openCursor(transaction()->handle(), linkValues()));
+    openLinkedCursor();
 }
 
 void Table::releaseCursor()
@@ -167,13 +171,23 @@ void Table::masterChanged()
         checkBrowseMode();
         releaseCursor();
         resetBuffer({}, false, true);
-        setCursor(m_stmts->forward.openCursor(transaction()->handle(), linkValues()));
+        openLinkedCursor();
         m_opening = false;
     } catch (...) {
         m_opening = false;
         throw;
     }
     first();
+}
+
+void Table::openLinkedCursor()
+{
+    std::vector<QVariant> values = linkValues();
+    // A NULL link value matches no row: no need to ask the database (a closing master lands here too).
+    for (size_t i = 0; i < static_cast<size_t>(m_masterFields.size()); ++i)
+        if (!values[i].isValid() || values[i].isNull())
+            return;
+    setCursor(m_stmts->forward.openCursor(transaction()->handle(), values));
 }
 
 void Table::refresh()
@@ -186,7 +200,7 @@ void Table::refresh()
         orderValue = fieldByName(m_orderBy)->value();
     releaseCursor();
     resetBuffer({}, false, true);
-    setCursor(m_stmts->forward.openCursor(transaction()->handle(), linkValues()));
+    openLinkedCursor();
     fetchMore(1);
     if (orderValue.isValid() && !orderValue.isNull() && locate(m_orderBy, orderValue))
         return;

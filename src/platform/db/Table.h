@@ -60,6 +60,7 @@ protected:
 
 private:
     void masterChanged();
+    void openLinkedCursor();
     QString baseSelect() const;
     QString whereClause(const QString& extra) const;
     std::vector<QVariant> linkValues() const;
