@@ -213,7 +213,7 @@ InputMessage::~InputMessage()
 }
 
 void InputMessage::build(IMessageMetadata* declared, const std::vector<QVariant>& values, IAttachment* attachment,
-                         ITransaction* transaction)
+                         ITransaction* transaction, std::map<std::vector<unsigned>, IMessageMetadata*>* cache)
 {
     Status st;
     guarded([&] {
@@ -227,54 +227,84 @@ void InputMessage::build(IMessageMetadata* declared, const std::vector<QVariant>
         }
         if (values.size() != n)
             throw DbError(QStringLiteral("Statement expects %1 parameters, %2 given").arg(n).arg(values.size()));
-        // The text of every value, converted once; the builder sizes each field to it.
+        // The bytes of every value, converted once; each field is sized to its value rounded up, so that
+        // values of similar length share one message format.
         std::vector<QByteArray> texts(n);
         std::vector<int> mode(n); // 0 null, 1 utf8 text, 2 octets, 3 blob
-        IMetadataBuilder* builder = declared->getBuilder(&st);
-        try {
-            for (unsigned i = 0; i < n; ++i) {
-                const QVariant& v = values[i];
-                unsigned declaredType = declared->getType(&st, i) & ~1u;
-                if (!v.isValid() || v.isNull()) {
-                    mode[i] = 0;
-                    builder->setType(&st, i, declaredType | 1u);
-                    continue;
-                }
-                if (v.typeId() == QMetaType::QByteArray) {
-                    texts[i] = v.toByteArray();
-                    if (declaredType == SQL_BLOB) {
-                        mode[i] = 3;
+        std::vector<unsigned> shape(2 * n);
+        for (unsigned i = 0; i < n; ++i) {
+            const QVariant& v = values[i];
+            unsigned declaredType = declared->getType(&st, i) & ~1u;
+            unsigned length = 0;
+            if (!v.isValid() || v.isNull()) {
+                mode[i] = 0;
+                length = declaredType;
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                texts[i] = v.toByteArray();
+                mode[i] = declaredType == SQL_BLOB ? 3 : 2;
+            } else {
+                if (v.typeId() == QMetaType::QDate)
+                    texts[i] = v.toDate().toString(Qt::ISODate).toUtf8();
+                else if (v.typeId() == QMetaType::QDateTime)
+                    texts[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+                else if (v.typeId() == QMetaType::Double)
+                    texts[i] = QByteArray::number(v.toDouble(), 'g', 17);
+                else if (v.typeId() == QMetaType::Bool)
+                    texts[i] = v.toBool() ? "TRUE" : "FALSE";
+                else
+                    texts[i] = v.toString().toUtf8();
+                mode[i] = 1;
+            }
+            if (mode[i] == 1 || mode[i] == 2) {
+                length = 16;
+                while (length < static_cast<unsigned>(texts[i].size()))
+                    length *= 2;
+            }
+            shape[2 * i] = static_cast<unsigned>(mode[i]);
+            shape[2 * i + 1] = length;
+        }
+        if (cache) {
+            if (auto it = cache->find(shape); it != cache->end()) {
+                it->second->addRef();
+                m_meta = it->second;
+            }
+        }
+        if (!m_meta) {
+            IMetadataBuilder* builder = declared->getBuilder(&st);
+            try {
+                for (unsigned i = 0; i < n; ++i) {
+                    unsigned declaredType = declared->getType(&st, i) & ~1u;
+                    switch (mode[i]) {
+                    case 0:
+                        builder->setType(&st, i, declaredType | 1u);
+                        continue;
+                    case 3:
                         builder->setType(&st, i, SQL_BLOB | 1u);
                         continue;
+                    case 2:
+                        builder->setType(&st, i, SQL_VARYING | 1u);
+                        builder->setCharSet(&st, i, kCharsetOctets);
+                        break;
+                    default:
+                        builder->setType(&st, i, SQL_VARYING | 1u);
+                        builder->setCharSet(&st, i, kCharsetUtf8);
+                        break;
                     }
-                    mode[i] = 2;
-                    builder->setType(&st, i, SQL_VARYING | 1u);
-                    builder->setCharSet(&st, i, kCharsetOctets);
-                } else {
-                    if (v.typeId() == QMetaType::QDate)
-                        texts[i] = v.toDate().toString(Qt::ISODate).toUtf8();
-                    else if (v.typeId() == QMetaType::QDateTime)
-                        texts[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
-                    else if (v.typeId() == QMetaType::Double)
-                        texts[i] = QByteArray::number(v.toDouble(), 'g', 17);
-                    else if (v.typeId() == QMetaType::Bool)
-                        texts[i] = v.toBool() ? "TRUE" : "FALSE";
-                    else
-                        texts[i] = v.toString().toUtf8();
-                    mode[i] = 1;
-                    builder->setType(&st, i, SQL_VARYING | 1u);
-                    builder->setCharSet(&st, i, kCharsetUtf8);
+                    builder->setScale(&st, i, 0);
+                    builder->setSubType(&st, i, 0);
+                    builder->setLength(&st, i, shape[2 * i + 1]);
                 }
-                builder->setScale(&st, i, 0);
-                builder->setSubType(&st, i, 0);
-                builder->setLength(&st, i, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)));
+                m_meta = builder->getMetadata(&st);
+            } catch (...) {
+                builder->release();
+                throw;
             }
-            m_meta = builder->getMetadata(&st);
-        } catch (...) {
             builder->release();
-            throw;
+            if (cache && cache->size() < 64) {
+                m_meta->addRef();
+                cache->emplace(shape, m_meta);
+            }
         }
-        builder->release();
 
         m_buffer.assign(m_meta->getMessageLength(&st), 0);
         for (unsigned i = 0; i < n; ++i) {
@@ -375,6 +405,9 @@ namespace db::fb {
 
 void Statement::reset()
 {
+    for (auto& [shape, meta] : m_inputFormats)
+        releaseQuietly(meta);
+    m_inputFormats.clear();
     releaseQuietly(m_in);
     releaseQuietly(m_out);
     if (m_stmt) {
@@ -414,7 +447,7 @@ std::unique_ptr<Cursor> Statement::openCursor(ITransaction* transaction, const s
     Status st;
     return guarded([&] {
         InputMessage input;
-        input.build(m_in, values, m_attachment, transaction);
+        input.build(m_in, values, m_attachment, transaction, &m_inputFormats);
         auto cursor = std::make_unique<Cursor>();
         cursor->attachment = m_attachment;
         cursor->transaction = transaction;
@@ -432,7 +465,7 @@ std::vector<QVariant> Statement::execute(ITransaction* transaction, const std::v
     Status st;
     return guarded([&] {
         InputMessage input;
-        input.build(m_in, values, m_attachment, transaction);
+        input.build(m_in, values, m_attachment, transaction, &m_inputFormats);
         unsigned outCount = m_out->getCount(&st);
         std::vector<unsigned char> out(outCount ? m_out->getMessageLength(&st) : 0);
         m_stmt->execute(&st, transaction, input.metadata(), input.buffer(), outCount ? m_out : nullptr,

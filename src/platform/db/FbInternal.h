@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -64,8 +65,9 @@ public:
     InputMessage(const InputMessage&) = delete;
     InputMessage& operator=(const InputMessage&) = delete;
 
+    /// Builds the message. Formats already made for the same shape of values are taken from cache.
     void build(IMessageMetadata* declared, const std::vector<QVariant>& values, IAttachment* attachment,
-               ITransaction* transaction);
+               ITransaction* transaction, std::map<std::vector<unsigned>, IMessageMetadata*>* cache = nullptr);
     IMessageMetadata* metadata() const { return m_meta; }
     unsigned char* buffer() { return m_buffer.empty() ? nullptr : m_buffer.data(); }
 
@@ -138,6 +140,7 @@ private:
     IMessageMetadata* m_in = nullptr;
     IMessageMetadata* m_out = nullptr;
     unsigned m_type = 0;
+    std::map<std::vector<unsigned>, IMessageMetadata*> m_inputFormats;
 };
 
 } // namespace db::fb
