@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTreeWidget>
+#include <QVariant>
+
+class QMenu;
+
+namespace db {
+class DataSource;
+class Table;
+class Query;
+} // namespace db
+
+namespace widgets {
+
+class ImageList;
+
+/// A tree built from a table: a row is a node, its parent is the row whose master field equals its detail
+/// field. Rows with an empty or negative detail field are the roots. Children are read when a node is
+/// expanded and dropped when it is collapsed, so the tree never reads more of a large table than it shows.
+/// Selecting a node moves the table to the node's row; moving the table selects the node of its row when that
+/// node is shown. A node shows picture `icon field` of the image list, and the next picture while selected.
+/// `nodeClicked` follows a left mouse click on a node only; a right click opens the menu without selecting.
+class DBTreeView : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit DBTreeView(QWidget* parent = nullptr);
+    ~DBTreeView() override;
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return m_source; }
+    void setMasterField(const QString& field) { m_masterField = field.toUpper(); }
+    void setDetailField(const QString& field) { m_detailField = field.toUpper(); }
+    void setItemField(const QString& field) { m_itemField = field.toUpper(); }
+    void setIconField(const QString& field) { m_iconField = field.toUpper(); }
+    void setImages(ImageList* images);
+    void setPopupMenu(QMenu* menu);
+
+    /// The node of a key among the nodes shown, or nullptr.
+    QTreeWidgetItem* findNode(const QVariant& key) const;
+    /// The key of a node.
+    static QVariant nodeKey(const QTreeWidgetItem* item);
+    /// The node number `index` counted in display order over the visible nodes, or nullptr.
+    QTreeWidgetItem* visibleNode(int index) const;
+    /// Selects a node from the program: moves the table, raises no click.
+    void selectNode(QTreeWidgetItem* item);
+    /// Collapses every node; only the roots remain.
+    void collapseAllNodes();
+    /// Reads the roots anew from the table (all collapsed).
+    void rebuild();
+
+signals:
+    /// A left mouse click selected (or re-selected) a node; the table stands on its row.
+    void nodeClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct NodeRow
+    {
+        QVariant key;
+        QString caption;
+        int icon = -1;
+        bool hasChildren = false;
+    };
+    std::vector<NodeRow> readLevel(const QVariant& parentKey);
+    QTreeWidgetItem* makeNode(const NodeRow& row);
+    void fillChildren(QTreeWidgetItem* item);
+    void onExpanded(QTreeWidgetItem* item);
+    void onCollapsed(QTreeWidgetItem* item);
+    void onCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void onActiveChanged();
+    void onDataChanged();
+    void updateIcon(QTreeWidgetItem* item, bool selected);
+    db::Table* table() const;
+
+    QPointer<db::DataSource> m_source;
+    QString m_masterField = QStringLiteral("TREEID");
+    QString m_detailField = QStringLiteral("TREEPID");
+    QString m_itemField = QStringLiteral("NODENAME");
+    QString m_iconField = QStringLiteral("ICONID");
+    QPointer<ImageList> m_images;
+    QPointer<QMenu> m_menu;
+    db::Query* m_query;
+    bool m_syncing = false;
+    bool m_leftPress = false;
+};
+
+} // namespace widgets
