@@ -1,0 +1,302 @@
+#include "DiskScan.h"
+
+#include "datastore/SqlQuoting.h"
+#include "datastore/TdmMain.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QTime>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace catalogue {
+
+namespace {
+
+/// The walk ran out of file handles or memory: "Too many files." ends the scan.
+struct OutOfResources
+{
+};
+
+bool isResourceError(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM;
+}
+
+/// Closes a listing however the walk leaves its level.
+struct Listing
+{
+    DIR* dir = nullptr;
+    ~Listing()
+    {
+        if (dir)
+            closedir(dir);
+    }
+};
+
+const QString kTitle = QStringLiteral("TAMBRIX");
+
+QString q(const QString& value)
+{
+    return datastore::SearchAndReplace(value);
+}
+
+} // namespace
+
+QString BrowseForFolder()
+{
+    return ui::dialogs().chooseFolder(QStringLiteral("Select a folder"));
+}
+
+/// The two statements run once per folder and per file, prepared once for the whole scan. Their values
+/// travel as text parameters, which the database converts exactly as it converts the quoted literals
+/// of the statement texts.
+struct DiskScan::Statements
+{
+    db::Query* files = nullptr;
+    db::Query folders;
+};
+
+DiskScan::DiskScan(ScanWindow window) : m_window(std::move(window))
+{
+    takeLocale();
+}
+
+void DiskScan::takeLocale()
+{
+    m_locale = QLocale();
+    m_dateFormat = m_locale.dateFormat(QLocale::ShortFormat);
+    m_timeFormat = m_locale.timeFormat(QLocale::LongFormat);
+    m_lastDateSecond = -1;
+}
+
+DiskScan::~DiskScan() = default;
+
+void DiskScan::caption(const QString& text)
+{
+    if (m_window.setCaption)
+        m_window.setCaption(text);
+}
+
+int DiskScan::openFolder(int parentFolder, const char* name)
+{
+    return openat(parentFolder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+bool DiskScan::RunScanCommand()
+{
+    QString folder = BrowseForFolder();
+    if (!folder.isEmpty() && !StartFileScanLocation(folder + QLatin1Char('/')))
+        return false;
+    dmMain->SaveAndOpenTreeDatabase();
+    if (m_window.selectFilesRoot)
+        m_window.selectFilesRoot();
+    if (m_window.expandFilesRoot)
+        m_window.expandFilesRoot();
+    return true;
+}
+
+bool DiskScan::StartFileScanLocation(const QString& location)
+{
+    takeLocale();
+
+    // The location is opened before anything is written, so that a location that cannot be read
+    // leaves no volume node behind.
+    QByteArray path = QFile::encodeName(location);
+    int top = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0) {
+        int error = errno;
+        throw std::runtime_error(QStringLiteral("Cannot open the folder %1: %2")
+                                     .arg(location, QString::fromLocal8Bit(strerror(error)))
+                                     .toStdString());
+    }
+    DIR* dir = fdopendir(top);
+    if (!dir) {
+        close(top);
+        ui::dialogs().showMessage(QStringLiteral("Too many files."));
+        return false;
+    }
+    Listing guard{dir}; // closes the location when an error ends the scan before the walk takes it
+
+    QString treeId = dmMain->GetLastTreeID();
+    m_volumeId = dmMain->GetLastVolumeID();
+    db::Query* query = dmMain->IBQuery1;
+
+    query->close();
+    query->setSql(QStringLiteral("insert into treedb values ('") + treeId + QStringLiteral("','210','New Disk") +
+                  treeId + QStringLiteral("', '212', '") + m_volumeId + QStringLiteral("', '14','1','0')"));
+    query->execSql();
+
+    ScanTotalSize = 0;
+    ScanFolderCount = 0;
+    ScanFileCount = 0;
+    NextScanTreeID = treeId.toInt() + 1;
+
+    m_statements = std::make_unique<Statements>();
+    m_statements->files = query;
+    query->setSql(QStringLiteral("insert into treefiles values ( :ID, :PARENT, :NAME, '5', :FILEDATE, :FILESIZE, "
+                                 "'14', :VOLUMEID, '', '0', '0')"));
+    query->setParam(QStringLiteral("VOLUMEID"), m_volumeId);
+    m_statements->folders.setTransaction(dmMain->trTreeDB);
+    m_statements->folders.setSql(
+        QStringLiteral("insert into treedb values ( :ID, :PARENT, :NAME, '213', :VOLUMEID, '14', '1', '1')"));
+    m_statements->folders.setParam(QStringLiteral("VOLUMEID"), m_volumeId);
+
+    try {
+        guard.dir = nullptr;
+        FileFind(dir, treeId.toInt());
+    } catch (const OutOfResources&) {
+        m_statements.reset();
+        ui::dialogs().showMessage(QStringLiteral("Too many files."));
+        return false;
+    } catch (const std::bad_alloc&) {
+        m_statements.reset();
+        ui::dialogs().showMessage(QStringLiteral("Too many files."));
+        return false;
+    } catch (...) {
+        m_statements.reset();
+        throw;
+    }
+    m_statements.reset();
+
+    QString scanned = m_locale.toString(QDate::currentDate(), m_dateFormat).left(10);
+    query->close();
+    query->setSql(QStringLiteral("insert into volumes values ('") + m_volumeId +
+                  QStringLiteral("','1','New Volume Description', '") + scanned + QStringLiteral("', '") +
+                  QString::number(ScanTotalSize) + QStringLiteral("', '") + QString::number(ScanFileCount) +
+                  QStringLiteral("', '") + QString::number(ScanFolderCount) + QStringLiteral("', '") +
+                  q(location.left(2)) + QStringLiteral("', '") + q(location) + QStringLiteral("', '1')"));
+    query->execSql();
+
+    dmMain->SaveAndOpenTreeDatabase();
+    if (m_window.selectFilesRoot)
+        m_window.selectFilesRoot();
+    return true;
+}
+
+void DiskScan::FileFind(DIR* dir, int parent)
+{
+    Listing listing{dir};
+    const int folder = dirfd(dir);
+    std::vector<std::string> subFolders;
+    db::Query* files = m_statements->files;
+    const QString idName = QStringLiteral("ID");
+    const QString parentName = QStringLiteral("PARENT");
+    const QString nameName = QStringLiteral("NAME");
+    const QString dateName = QStringLiteral("FILEDATE");
+    const QString sizeName = QStringLiteral("FILESIZE");
+
+    // Files first, in the order of the listing; folders are kept for afterwards.
+    for (;;) {
+        errno = 0;
+        dirent* entry = readdir(dir);
+        if (!entry) {
+            if (isResourceError(errno))
+                throw OutOfResources{};
+            break; // the end of the listing, or a folder that vanished while listed
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.')
+            continue; // hidden, and "." and ".."
+        unsigned char type = entry->d_type;
+        struct stat status;
+        bool haveStatus = false;
+        if (type == DT_UNKNOWN || type == DT_REG) {
+            if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (isResourceError(errno))
+                    throw OutOfResources{};
+                continue; // vanished since it was listed
+            }
+            haveStatus = true;
+            type = S_ISREG(status.st_mode) ? DT_REG : S_ISDIR(status.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            subFolders.emplace_back(name);
+            continue;
+        }
+        if (type != DT_REG || !haveStatus)
+            continue; // links, devices, sockets and pipes are not catalogued
+
+        QString fileName = QString::fromUtf8(name);
+        if (m_window.setCaption)
+            caption(QString::number(NextScanTreeID) + QLatin1Char(' ') + QString::number(parent) + QLatin1Char(' ') +
+                    fileName);
+        files->setParam(idName, NextScanTreeID);
+        files->setParam(parentName, parent);
+        files->setParam(nameName, fileName);
+        files->setParam(dateName, fileDateColumn(status));
+        files->setParam(sizeName, GetFileSize(status));
+        files->execSql();
+        ScanTotalSize += GetFileSize(status);
+        ++ScanFileCount;
+        ++NextScanTreeID;
+    }
+
+    db::Query& folders = m_statements->folders;
+    for (const std::string& name : subFolders) {
+        QString folderName = QString::fromUtf8(name.c_str());
+        caption(QString::number(NextScanTreeID) + QLatin1Char(' ') + QString::number(parent) + QLatin1Char(' ') +
+                folderName);
+        folders.setParam(idName, NextScanTreeID);
+        folders.setParam(parentName, parent);
+        folders.setParam(nameName, folderName);
+        folders.execSql();
+        ++ScanFolderCount;
+        ++NextScanTreeID;
+
+        int sub = openFolder(folder, name.c_str());
+        if (sub < 0) {
+            if (isResourceError(errno))
+                throw OutOfResources{};
+            continue; // cannot be entered: catalogued without its contents
+        }
+        DIR* subDir = fdopendir(sub);
+        if (!subDir) {
+            int error = errno;
+            close(sub);
+            if (isResourceError(error))
+                throw OutOfResources{};
+            continue;
+        }
+        FileFind(subDir, NextScanTreeID - 1);
+    }
+    caption(kTitle);
+}
+
+QString DiskScan::fileDateColumn(const struct stat& status)
+{
+    if (status.st_mtim.tv_sec != m_lastDateSecond || m_lastDateSecond < 0) {
+        m_lastDateColumn = GetFileDate(status).left(10);
+        m_lastDateSecond = status.st_mtim.tv_sec;
+    }
+    return m_lastDateColumn;
+}
+
+QString DiskScan::GetFileDate(const struct stat& status) const
+{
+    time_t seconds = status.st_mtim.tv_sec;
+    struct tm local;
+    if (!localtime_r(&seconds, &local))
+        return {};
+    QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    QTime time(local.tm_hour, local.tm_min, local.tm_sec & ~1);
+    QString text = m_locale.toString(date, m_dateFormat);
+    if (time == QTime(0, 0))
+        return text;
+    return text + QLatin1Char(' ') + m_locale.toString(QDateTime(date, time), m_timeFormat);
+}
+
+} // namespace catalogue

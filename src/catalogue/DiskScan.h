@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace db {
+class Query;
+}
+
+namespace catalogue {
+
+/// Shows the folder picker "Select a folder"; the picked folder's full path, or empty text when cancelled.
+QString BrowseForFolder();
+
+/// What a scan asks of the main window. Every member may be left empty.
+struct ScanWindow
+{
+    /// Sets the window's caption: the item being written, or "TAMBRIX" when a level of the walk ends.
+    std::function<void(const QString&)> setCaption;
+    /// Repaints the category tree, selects its eighth item (the Files root) and gives the tree the focus.
+    std::function<void()> selectFilesRoot;
+    /// Sends the tree the Right key that expands the selected Files root (delivered after the handler).
+    std::function<void()> expandFilesRoot;
+};
+
+/// The scan of one location into the Files category: one volume node under the Files root, one folder
+/// node per sub-folder, one file row per file, and the volume row with the totals, all through the
+/// data module dmMain, then commit-and-reopen.
+///
+/// Hidden entries (a name beginning with ".") and entries that are neither regular files nor folders
+/// (devices, sockets, pipes, symbolic links) are left out, so links are never followed. A sub-folder that
+/// cannot be entered is catalogued as a node without contents. Names that are not valid UTF-8 are stored
+/// with U+FFFD in place of each invalid byte sequence.
+class DiskScan
+{
+public:
+    explicit DiskScan(ScanWindow window = {});
+    virtual ~DiskScan();
+    DiskScan(const DiskScan&) = delete;
+    DiskScan& operator=(const DiskScan&) = delete;
+
+    /// The Scan command: the folder picker; when a folder was picked, the scan of that folder followed
+    /// by "/"; then in every case commit-and-reopen, the Files root selected and expanded. Returns false
+    /// when the scan ended after "Too many files." (nothing further is done then). Errors pass through.
+    bool RunScanCommand();
+
+    /// Scans the location (a folder path ending with "/") and commits and reopens. Returns false when the
+    /// scan ran out of resources: "Too many files." was shown and the scan ended without its volume row.
+    /// Other errors (the location cannot be opened, a statement the database refuses) pass through.
+    bool StartFileScanLocation(const QString& location);
+
+    /// The date text of a file's last write: the short date, a blank and the long time of the locale
+    /// (the time left out at midnight), in local time with the two-second step of the stored form.
+    QString GetFileDate(const struct stat& status) const;
+    /// The size of a file in bytes, whole.
+    static qint64 GetFileSize(const struct stat& status) { return static_cast<qint64>(status.st_size); }
+
+    // ---- the state of the last scan
+    int NextScanTreeID = 0;   ///< TREEID of the next folder node or file row
+    qint64 ScanTotalSize = 0; ///< sum of the sizes of the file rows written
+    int ScanFileCount = 0;    ///< file rows written
+    int ScanFolderCount = 0;  ///< folder nodes written
+
+protected:
+    /// Opens the sub-folder `name` of an open folder for listing, without following a link. Returns the
+    /// descriptor, or -1 with errno set when the folder cannot be entered.
+    virtual int openFolder(int parentFolder, const char* name);
+
+private:
+    struct Statements;
+
+    /// Walks the open listing of the folder whose node has the TREEID parent, and everything below it;
+    /// closes the listing.
+    void FileFind(DIR* dir, int parent);
+    void takeLocale();
+    QString fileDateColumn(const struct stat& status);
+    void caption(const QString& text);
+
+    ScanWindow m_window;
+    QLocale m_locale;
+    QString m_dateFormat;
+    QString m_timeFormat;
+    QString m_volumeId;
+    std::unique_ptr<Statements> m_statements;
+    // the date column of the last file, by the second of its last write
+    qint64 m_lastDateSecond = -1;
+    QString m_lastDateColumn;
+};
+
+} // namespace catalogue
