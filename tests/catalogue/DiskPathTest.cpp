@@ -1,3 +1,4 @@
+#include "StartedDataModule.h"
 #include "support/TestData.h"
 
 #include "catalogue/DiskPaths.h"
@@ -17,7 +18,6 @@
 using catalogue::FormTreeFilePath;
 using catalogue::FormTreePath;
 using testsupport::Reader;
-using testsupport::TempData;
 
 namespace {
 
@@ -33,13 +33,8 @@ class DiskPathTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dm = std::make_unique<TdmMain>(data.settings());
-        dmMain = dm.get();
-        dm->fbdbBlobs->open();
-        dm->trTreeDB->start();
-        dm->trBlobsDB->start();
-        dm->UpdateDatabases();
-        dm->SaveAndOpenTreeDatabase();
+        started = std::make_unique<StartedDataModule>();
+        dm = &started->module;
         ASSERT_TRUE(QDir(location.path()).mkpath(QStringLiteral("2004/Trip")));
         makeFile(location.path() + QStringLiteral("/top.txt"));
         makeFile(location.path() + QStringLiteral("/2004/Trip/img.jpg"));
@@ -50,11 +45,10 @@ protected:
     }
     void TearDown() override
     {
-        dmMain = nullptr;
-        dm.reset();
+        started.reset();
     }
 
-    QString value(const QString& sql) { return Reader(data.treePath()).value(sql); }
+    QString value(const QString& sql) { return Reader(started->treePath()).value(sql); }
     QString fileId(const char* name)
     {
         return value(QStringLiteral("select treeid from treefiles where filename = '%1'").arg(QLatin1String(name)));
@@ -75,8 +69,8 @@ protected:
         dm->IBQuery1->execSql();
     }
 
-    TempData data;
-    std::unique_ptr<TdmMain> dm;
+    std::unique_ptr<StartedDataModule> started;
+    TdmMain* dm = nullptr;
     QTemporaryDir location;
     QString loc;
     QString volumeNode;
@@ -160,7 +154,7 @@ TEST_F(DiskPathTest, EveryScannedFileIsFoundAgainByItsPath)
     catalogue::DiskScan scan;
     ASSERT_TRUE(scan.StartFileScanLocation(other.path() + QLatin1Char('/')));
 
-    auto rows = Reader(data.treePath()).rows(QStringLiteral("select treeid, filesize from treefiles where volumeid = ") + w);
+    auto rows = Reader(started->treePath()).rows(QStringLiteral("select treeid, filesize from treefiles where volumeid = ") + w);
     ASSERT_EQ(rows.size(), static_cast<size_t>(made.size()));
     QStringList found;
     for (auto& row : rows) {

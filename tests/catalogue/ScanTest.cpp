@@ -1,3 +1,4 @@
+#include "StartedDataModule.h"
 #include "support/TestData.h"
 
 #include "catalogue/DiskScan.h"
@@ -25,7 +26,6 @@
 #include <unistd.h>
 
 using testsupport::Reader;
-using testsupport::TempData;
 
 namespace {
 
@@ -77,19 +77,13 @@ protected:
         qputenv("TZ", "UTC");
         tzset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); // short date dd/MM/yyyy
-        dm = std::make_unique<TdmMain>(data.settings());
-        dmMain = dm.get();
-        dm->fbdbBlobs->open();
-        dm->trTreeDB->start();
-        dm->trBlobsDB->start();
-        dm->UpdateDatabases();
-        dm->SaveAndOpenTreeDatabase();
+        started = std::make_unique<StartedDataModule>();
+        dm = &started->module;
         ASSERT_TRUE(location.isValid());
     }
     void TearDown() override
     {
-        dmMain = nullptr;
-        dm.reset();
+        started.reset();
         QLocale::setDefault(QLocale::c());
     }
 
@@ -106,8 +100,8 @@ protected:
         return w;
     }
 
-    Rows rows(const QString& sql) { return Reader(data.treePath()).rows(sql); }
-    QString value(const QString& sql) { return Reader(data.treePath()).value(sql); }
+    Rows rows(const QString& sql) { return Reader(started->treePath()).rows(sql); }
+    QString value(const QString& sql) { return Reader(started->treePath()).value(sql); }
     Rows volumeRow(const QString& w)
     {
         return rows(QStringLiteral("select * from volumes where volumeid = ") + w);
@@ -128,8 +122,8 @@ protected:
         return byName;
     }
 
-    TempData data;
-    std::unique_ptr<TdmMain> dm;
+    std::unique_ptr<StartedDataModule> started;
+    TdmMain* dm = nullptr;
     QTemporaryDir location;
     ui::ScriptedDialogs dialogs;
     ui::ScopedDialogs scoped{&dialogs};
