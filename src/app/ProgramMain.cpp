@@ -1,0 +1,54 @@
+#include "ProgramMain.h"
+
+#include "TForm1.h"
+
+#include "datastore/DataSettings.h"
+#include "datastore/TdmMain.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/GuardedApplication.h"
+#include "platform/ui/HandlerGuard.h"
+#include "texts/TEditTexts.h"
+
+#include <exception>
+
+bool CreateProgramObjects()
+{
+    Form1 = new TForm1;
+    try {
+        const datastore::DataSettings settings = datastore::DataSettings::load();
+        datastore::ensureDataFiles(settings);
+        dmMain = new TdmMain(settings);
+    } catch (const std::exception& error) {
+        // The program cannot run without its tree database: the error box, and no window.
+        ui::handleException(error);
+        delete Form1;
+        Form1 = nullptr;
+        return false;
+    }
+    Form1->BindDataControls();
+    EditTexts = new TEditTexts;
+    return true;
+}
+
+void DestroyProgramObjects()
+{
+    delete EditTexts;
+    EditTexts = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+    delete dmMain;
+    dmMain = nullptr;
+}
+
+int ProgramMain(int argc, char** argv)
+{
+    ui::GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tambrix"));
+    QApplication::setApplicationDisplayName(QStringLiteral("TAMBRIX"));
+    if (!CreateProgramObjects())
+        return 1;
+    Form1->show();
+    int code = QApplication::exec();
+    DestroyProgramObjects();
+    return code;
+}

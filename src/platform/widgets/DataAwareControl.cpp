@@ -1,0 +1,7 @@
+#include "DataAwareControl.h"
+
+namespace widgets {
+
+DataAwareControl::~DataAwareControl() = default;
+
+} // namespace widgets
