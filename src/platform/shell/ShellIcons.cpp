@@ -87,7 +87,10 @@ QString iconSourcePath()
         if (QFileInfo::exists(candidate))
             return candidate;
     }
-    QString first = folders.isEmpty() ? QStringLiteral("/usr/share/icons") : folders.first();
+    // Where the theme would be: the first icon folder, or the icons of the user's data folder.
+    QString first = folders.isEmpty() ? QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                            .filePath(QStringLiteral("icons"))
+                                      : folders.first();
     return QDir(first).filePath(theme + QStringLiteral("/index.theme"));
 }
 

@@ -1,0 +1,136 @@
+#include "StartedProgram.h"
+
+#include "app/ProgramMain.h"
+#include "app/TForm1.h"
+#include "datastore/TdmMain.h"
+#include "platform/widgets/PageControl.h"
+#include "support/TestData.h"
+#include "texts/TEditTexts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using testsupport::Reader;
+using testsupport::TempData;
+
+namespace {
+
+QStringList column(Reader& reader, const QString& sql)
+{
+    QStringList values;
+    for (const auto& row : reader.rows(sql))
+        values << row.at(0).toString();
+    return values;
+}
+
+QStringList selectionState()
+{
+    return {Form1->CurrentTreeID,  Form1->CurrentTreePID, Form1->CurrentNodeTypeID, Form1->CurrentNodePath,
+            Form1->ParentNodePath, Form1->CutNodeTreeID,  Form1->CutNodeTypeID,     Form1->CutContactID,
+            Form1->CutUrlID,       Form1->CutTextID,      Form1->CutBookID,         Form1->CutNoteID,
+            Form1->CutPasswordID,  Form1->CutMovieID};
+}
+
+bool anyWindowVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(ProgramStart, AFreshDataFolderGetsTheShippedPairUpdatedAndTheWindowOnTheContactsPage)
+{
+    const int shippedCounter = shippedTreeValue(QStringLiteral("select MAXTREEID from MAXTREEID")).toInt();
+    TempData data(false);
+    {
+        StartedProgram program;
+        ASSERT_TRUE(program.started());
+        EXPECT_TRUE(program.dialogs.shown().empty());
+        ASSERT_TRUE(QFile::exists(data.treePath()));
+        ASSERT_TRUE(QFile::exists(data.blobsPath()));
+
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_EQ(Form1->windowTitle(), QStringLiteral("TAMBRIX"));
+        EXPECT_FALSE(EditTexts->isVisible());
+        EXPECT_EQ(Form1->PageControl1->activePage(), Form1->DCPage1);
+        EXPECT_EQ(Form1->pcCategories->activePage(), Form1->tsContacts);
+        EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("Contacts:"));
+        EXPECT_EQ(Form1->lChoosedQuality->text(), QStringLiteral("70"));
+        for (const QString& field : selectionState())
+            EXPECT_TRUE(field.isEmpty());
+        ASSERT_TRUE(dmMain->ftbTree->active());
+        EXPECT_EQ(dmMain->ftbTree->fieldByName(QStringLiteral("TREEID"))->asString(), QStringLiteral("1"));
+
+        // What the start committed, seen through a connection of our own while the program runs.
+        Reader tree(data.treePath());
+        EXPECT_EQ(column(tree, QStringLiteral("select UPDATEID from READYDBUPDATES order by UPDATEID")),
+                  QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+        EXPECT_EQ(tree.value(QStringLiteral("select count(*) from TREEPEOPLE_PICS")), QStringLiteral("0"));
+        Reader blobs(data.blobsPath());
+        EXPECT_EQ(column(blobs, QStringLiteral("select UPDATEID from READYDBUPDATES")),
+                  QStringList({QStringLiteral("1")}));
+    }
+    {
+        // The counter raised by the first start was committed as the program ended.
+        Reader tree(data.treePath());
+        EXPECT_EQ(tree.value(QStringLiteral("select MAXTREEID from MAXTREEID")).toInt(), shippedCounter + 1);
+    }
+    {
+        StartedProgram second;
+        ASSERT_TRUE(second.started());
+        EXPECT_TRUE(second.dialogs.shown().empty());
+    }
+    Reader tree(data.treePath());
+    EXPECT_EQ(column(tree, QStringLiteral("select UPDATEID from READYDBUPDATES order by UPDATEID")),
+              QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(tree.value(QStringLiteral("select MAXTREEID from MAXTREEID")).toInt(), shippedCounter + 2);
+    Reader blobs(data.blobsPath());
+    EXPECT_EQ(column(blobs, QStringLiteral("select UPDATEID from READYDBUPDATES")), QStringList({QStringLiteral("1")}));
+}
+
+TEST(ProgramStart, WithoutTheBlobsDatabaseTheErrorIsShownAndTheWindowComesUpEmpty)
+{
+    TempData data;
+    ASSERT_TRUE(QFile::remove(data.blobsPath()));
+    {
+        StartedProgram program;
+        ASSERT_TRUE(program.started());
+        ASSERT_EQ(program.dialogs.errors().size(), 1);
+        EXPECT_TRUE(program.dialogs.errors().first().contains(QStringLiteral("blobsdb.gdb")))
+            << program.dialogs.errors().first().toStdString();
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_FALSE(dmMain->ftbTree->active());
+        EXPECT_FALSE(dmMain->trTreeDB->inTransaction());
+        // The steps after the failing one were skipped, the banners of the first step moved.
+        EXPECT_EQ(Form1->lChoosedQuality->text(), QStringLiteral("0"));
+        EXPECT_EQ(Form1->Panel17->pos(), QPoint(8, 8));
+    }
+    EXPECT_FALSE(QFile::exists(data.blobsPath()));
+    Reader tree(data.treePath());
+    EXPECT_TRUE(tree.rows(QStringLiteral("select UPDATEID from READYDBUPDATES")).empty());
+}
+
+TEST(ProgramStart, ATreeDatabaseThatCannotBeAttachedEndsTheProgramWithAnErrorAndNoWindow)
+{
+    TempData data(false);
+    for (const QString& path : {data.treePath(), data.blobsPath()}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(40000, 'x'));
+    }
+    StartedProgram program;
+    EXPECT_FALSE(program.started());
+    ASSERT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_FALSE(program.dialogs.errors().first().isEmpty());
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(dmMain, nullptr);
+    EXPECT_EQ(EditTexts, nullptr);
+    EXPECT_FALSE(anyWindowVisible());
+}
