@@ -109,8 +109,8 @@ int main(int argc, char** argv)
     const QString program = QCoreApplication::applicationFilePath();
     Start empty = measure(program, emptyDir.path(), runs);
     Start large = measure(program, largeDir.path(), runs);
-    std::printf("start to idle window, shipped pair: %.1f ms, peak memory %ld KiB (median of %d)\n",
-                empty.milliseconds, empty.peakKiB, runs);
+    std::printf("start to idle window, shipped pair: %.1f ms, peak memory %ld KiB (median of %d)\n", empty.milliseconds,
+                empty.peakKiB, runs);
     std::printf("start to idle window, large catalogue (100,000 folders, 1,000,000 files): %.1f ms, "
                 "peak memory %ld KiB\n",
                 large.milliseconds, large.peakKiB);

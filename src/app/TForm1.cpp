@@ -337,7 +337,11 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (ui::guarded([this] { FormClose(this); }))
+    const bool saved = ui::guarded([this] { FormClose(this); });
+    // A failed commit keeps the window open so that the user can put the record right. When the start
+    // itself failed there is nothing to put right (no database was opened): the close must not wait for
+    // a commit that cannot succeed, or the program could never end.
+    if (saved || !m_startCompleted)
         event->accept();
     else
         event->ignore();
@@ -368,6 +372,7 @@ void TForm1::FormShow(QObject*)
     lChoosedQuality->setText(QString::number(ThumbQuality->value()));
     TreeParamsPanelLabel->raise();
     SelectFirstCategoryRoot();
+    m_startCompleted = true;
 }
 
 void TForm1::FormClose(QObject*)

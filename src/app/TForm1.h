@@ -201,6 +201,8 @@ private:
     void ConnectHandlers();
 
     bool m_formShowDone = false;
+    /// FormShow ran to its end: both databases are open.
+    bool m_startCompleted = false;
 };
 
 /// The single main window of the program.

@@ -95,7 +95,7 @@ TEST(ProgramStart, AFreshDataFolderGetsTheShippedPairUpdatedAndTheWindowOnTheCon
     EXPECT_EQ(column(blobs, QStringLiteral("select UPDATEID from READYDBUPDATES")), QStringList({QStringLiteral("1")}));
 }
 
-TEST(ProgramStart, WithoutTheBlobsDatabaseTheErrorIsShownAndTheWindowComesUpEmpty)
+TEST(ProgramStart, WithoutTheBlobsDatabaseTheErrorIsShownTheWindowComesUpEmptyAndCanBeClosed)
 {
     TempData data;
     ASSERT_TRUE(QFile::remove(data.blobsPath()));
@@ -111,6 +111,10 @@ TEST(ProgramStart, WithoutTheBlobsDatabaseTheErrorIsShownAndTheWindowComesUpEmpt
         // The steps after the failing one were skipped, the banners of the first step moved.
         EXPECT_EQ(Form1->lChoosedQuality->text(), QStringLiteral("0"));
         EXPECT_EQ(Form1->Panel17->pos(), QPoint(8, 8));
+
+        // With no database to save into, closing still ends the program.
+        EXPECT_TRUE(Form1->close());
+        EXPECT_FALSE(Form1->isVisible());
     }
     EXPECT_FALSE(QFile::exists(data.blobsPath()));
     Reader tree(data.treePath());
