@@ -8,7 +8,9 @@
 #include "texts/TEditTexts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,11 @@ TEST(ProgramStart, AFreshDataFolderGetsTheShippedPairUpdatedAndTheWindowOnTheCon
         EXPECT_EQ(Form1->pcCategories->activePage(), Form1->tsContacts);
         EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("Contacts:"));
         EXPECT_EQ(Form1->lChoosedQuality->text(), QStringLiteral("70"));
+        QStringList fonts;
+        for (int i = 0; i < Form1->cmbFont->count(); ++i)
+            fonts << Form1->cmbFont->itemText(i);
+        EXPECT_EQ(fonts, QFontDatabase::families());
+        EXPECT_FALSE(fonts.isEmpty());
         for (const QString& field : selectionState())
             EXPECT_TRUE(field.isEmpty());
         ASSERT_TRUE(dmMain->ftbTree->active());
