@@ -18,9 +18,33 @@ constexpr std::size_t kBaseAt = 96 * 2048;
 constexpr int kWidth = 768;
 constexpr int kHeight = 512;
 
-std::uint8_t clampByte(double v)
+// PhotoYCC to RGB, in fixed point with tables: Y' = 1.3584 Y, C1' = 2.2179 (C1 - 156), C2' = 1.8215 (C2 - 137);
+// red Y' + C2', green Y' - 0.194 C1' - 0.509 C2', blue Y' + C1'.
+struct YccTables
 {
-    return std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
+    int luma[256];
+    int redFromC2[256];
+    int greenFromC1[256];
+    int greenFromC2[256];
+    int blueFromC1[256];
+
+    YccTables()
+    {
+        for (int v = 0; v < 256; ++v) {
+            const double c1 = 2.2179 * (v - 156.0);
+            const double c2 = 1.8215 * (v - 137.0);
+            luma[v] = int(std::lround(1.3584 * v * 256));
+            redFromC2[v] = int(std::lround(c2 * 256));
+            greenFromC1[v] = int(std::lround(-0.194 * c1 * 256));
+            greenFromC2[v] = int(std::lround(-0.509 * c2 * 256));
+            blueFromC1[v] = int(std::lround(c1 * 256));
+        }
+    }
+};
+
+inline std::uint8_t clampByte(int fixed)
+{
+    return std::uint8_t(std::clamp((fixed + 128) >> 8, 0, 255));
 }
 
 } // namespace
@@ -40,6 +64,7 @@ Picture PhotoCdReader::read(ByteView data, const ReadOptions&)
         cannotRead("truncated");
     const int orientation = data[kOrientationAt] & 3;
 
+    static const YccTables t;
     Bitmap base(kWidth, kHeight);
     for (int pair = 0; pair < kHeight / 2; ++pair) {
         const std::uint8_t* luma = data.data() + kBaseAt + std::size_t(pair) * pairBytes;
@@ -48,12 +73,12 @@ Picture PhotoCdReader::read(ByteView data, const ReadOptions&)
         for (int k = 0; k < 2; ++k) {
             std::uint8_t* out = base.scanLine(2 * pair + k);
             for (int x = 0; x < kWidth; ++x, out += 3) {
-                const double y = 1.3584 * luma[k * kWidth + x];
-                const double cb = 2.2179 * (c1[x / 2] - 156.0);
-                const double cr = 1.8215 * (c2[x / 2] - 137.0);
-                out[0] = clampByte(y + cr);
-                out[1] = clampByte(y - 0.194 * cb - 0.509 * cr);
-                out[2] = clampByte(y + cb);
+                const int y = t.luma[luma[k * kWidth + x]];
+                const int cb = c1[x / 2];
+                const int cr = c2[x / 2];
+                out[0] = clampByte(y + t.redFromC2[cr]);
+                out[1] = clampByte(y + t.greenFromC1[cb] + t.greenFromC2[cr]);
+                out[2] = clampByte(y + t.blueFromC1[cb]);
             }
         }
     }

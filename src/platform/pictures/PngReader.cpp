@@ -3,6 +3,7 @@
 #include "PictureError.h"
 #include "PictureLimits.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <memory>
 #include <string>
@@ -76,7 +77,8 @@ Picture PngReader::read(ByteView data, const ReadOptions&)
 
     png_set_read_fn(png, state.get(), readBytes);
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
-    png_set_chunk_malloc_max(png, png_alloc_size_t(std::min<std::int64_t>(pictureLimits().maxWorkBytes, 1 << 26)));
+    // The library takes a chunk's stated length as the size of its buffer; no chunk is longer than the file.
+    png_set_chunk_malloc_max(png, png_alloc_size_t(std::max<std::size_t>(data.size(), 4096)));
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
