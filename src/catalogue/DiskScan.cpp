@@ -80,7 +80,8 @@ void DiskScan::takeLocale()
     m_locale = QLocale();
     m_dateFormat = m_locale.dateFormat(QLocale::ShortFormat);
     m_timeFormat = m_locale.timeFormat(QLocale::LongFormat);
-    m_lastDateSecond = -1;
+    m_lastDay.reset();
+    m_lastDate.reset();
 }
 
 DiskScan::~DiskScan() = default;
@@ -148,12 +149,11 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     m_statements = std::make_unique<Statements>();
     m_statements->files = query;
     query->setSql(QStringLiteral("insert into treefiles values ( :ID, :PARENT, :NAME, '5', :FILEDATE, :FILESIZE, "
-                                 "'14', :VOLUMEID, '', '0', '0')"));
-    query->setParam(QStringLiteral("VOLUMEID"), m_volumeId);
+                                 "'14', '") +
+                  m_volumeId + QStringLiteral("', '', '0', '0')"));
     m_statements->folders.setTransaction(dmMain->trTreeDB);
-    m_statements->folders.setSql(
-        QStringLiteral("insert into treedb values ( :ID, :PARENT, :NAME, '213', :VOLUMEID, '14', '1', '1')"));
-    m_statements->folders.setParam(QStringLiteral("VOLUMEID"), m_volumeId);
+    m_statements->folders.setSql(QStringLiteral("insert into treedb values ( :ID, :PARENT, :NAME, '213', '") +
+                                 m_volumeId + QStringLiteral("', '14', '1', '1')"));
 
     try {
         guard.dir = nullptr;
@@ -278,11 +278,34 @@ void DiskScan::FileFind(DIR* dir, int parent)
 
 QString DiskScan::fileDateColumn(const struct stat& status)
 {
-    if (status.st_mtim.tv_sec != m_lastDateSecond || m_lastDateSecond < 0) {
-        m_lastDateColumn = GetFileDate(status).left(10);
-        m_lastDateSecond = status.st_mtim.tv_sec;
-    }
-    return m_lastDateColumn;
+    const time_t seconds = status.st_mtim.tv_sec;
+    if (m_lastDate && m_lastDate->second == seconds)
+        return m_lastDate->column;
+    struct tm local;
+    if (!localtime_r(&seconds, &local))
+        return {};
+    const int day = local.tm_year * 400 + local.tm_yday;
+    if (!m_lastDay || m_lastDay->day != day)
+        m_lastDay = DayText{day, dayText(local)};
+    // Only a short date of fewer than ten characters lets the time reach the column.
+    QString column =
+        m_lastDay->text.size() >= 10 ? m_lastDay->text.left(10) : dateText(local, m_lastDay->text).left(10);
+    m_lastDate = DateColumn{seconds, column};
+    return column;
+}
+
+QString DiskScan::dayText(const struct tm& local) const
+{
+    return m_locale.toString(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), m_dateFormat);
+}
+
+QString DiskScan::dateText(const struct tm& local, const QString& day) const
+{
+    QTime time(local.tm_hour, local.tm_min, local.tm_sec & ~1); // the two-second step of the stored form
+    if (time == QTime(0, 0))
+        return day;
+    QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return day + QLatin1Char(' ') + m_locale.toString(QDateTime(date, time), m_timeFormat);
 }
 
 QString DiskScan::GetFileDate(const struct stat& status) const
@@ -291,12 +314,7 @@ QString DiskScan::GetFileDate(const struct stat& status) const
     struct tm local;
     if (!localtime_r(&seconds, &local))
         return {};
-    QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    QTime time(local.tm_hour, local.tm_min, local.tm_sec & ~1);
-    QString text = m_locale.toString(date, m_dateFormat);
-    if (time == QTime(0, 0))
-        return text;
-    return text + QLatin1Char(' ') + m_locale.toString(QDateTime(date, time), m_timeFormat);
+    return dateText(local, dayText(local));
 }
 
 } // namespace catalogue

@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include <ctime>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -79,7 +82,10 @@ private:
     /// closes the listing.
     void FileFind(DIR* dir, int parent);
     void takeLocale();
+    /// The first ten characters of GetFileDate, as the file row stores them.
     QString fileDateColumn(const struct stat& status);
+    QString dayText(const struct tm& local) const;
+    QString dateText(const struct tm& local, const QString& day) const;
     void caption(const QString& text);
 
     ScanWindow m_window;
@@ -88,9 +94,19 @@ private:
     QString m_timeFormat;
     QString m_volumeId;
     std::unique_ptr<Statements> m_statements;
-    // the date column of the last file, by the second of its last write
-    qint64 m_lastDateSecond = -1;
-    QString m_lastDateColumn;
+    // the texts of the last file's date, kept while files of the same day or second follow
+    struct DayText
+    {
+        int day;
+        QString text;
+    };
+    struct DateColumn
+    {
+        time_t second;
+        QString column;
+    };
+    std::optional<DayText> m_lastDay;
+    std::optional<DateColumn> m_lastDate;
 };
 
 } // namespace catalogue

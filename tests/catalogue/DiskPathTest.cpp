@@ -43,10 +43,7 @@ protected:
         catalogue::DiskScan scan;
         ASSERT_TRUE(scan.StartFileScanLocation(loc));
     }
-    void TearDown() override
-    {
-        started.reset();
-    }
+    void TearDown() override { started.reset(); }
 
     QString value(const QString& sql) { return Reader(started->treePath()).value(sql); }
     QString fileId(const char* name)
@@ -154,7 +151,8 @@ TEST_F(DiskPathTest, EveryScannedFileIsFoundAgainByItsPath)
     catalogue::DiskScan scan;
     ASSERT_TRUE(scan.StartFileScanLocation(other.path() + QLatin1Char('/')));
 
-    auto rows = Reader(started->treePath()).rows(QStringLiteral("select treeid, filesize from treefiles where volumeid = ") + w);
+    auto rows = Reader(started->treePath())
+                    .rows(QStringLiteral("select treeid, filesize from treefiles where volumeid = ") + w);
     ASSERT_EQ(rows.size(), static_cast<size_t>(made.size()));
     QStringList found;
     for (auto& row : rows) {

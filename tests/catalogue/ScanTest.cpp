@@ -102,10 +102,7 @@ protected:
 
     Rows rows(const QString& sql) { return Reader(started->treePath()).rows(sql); }
     QString value(const QString& sql) { return Reader(started->treePath()).value(sql); }
-    Rows volumeRow(const QString& w)
-    {
-        return rows(QStringLiteral("select * from volumes where volumeid = ") + w);
-    }
+    Rows volumeRow(const QString& w) { return rows(QStringLiteral("select * from volumes where volumeid = ") + w); }
     /// FILENAME -> the whole row, of the files of volume w.
     std::map<QString, std::vector<QVariant>> filesOf(const QString& w)
     {
@@ -164,15 +161,15 @@ TEST_F(ScanTest, WritesTheVolumeItsFoldersAndFilesInTheOrderOfTheWalk)
     // a and b in the order of the listing, before the folder; c inside F after it.
     std::set<QString> firstTwo{files["a"][0].toString(), files["b"][0].toString()};
     EXPECT_EQ(firstTwo, (std::set<QString>{QString::number(V + 1), QString::number(V + 2)}));
-    EXPECT_EQ(texts(files["c"]), (QStringList{QString::number(V + 4), QString::number(V + 3), "c", "5",
-                                              "15/06/2004", "10", "14", w, "", "0", "0"}));
+    EXPECT_EQ(texts(files["c"]), (QStringList{QString::number(V + 4), QString::number(V + 3), "c", "5", "15/06/2004",
+                                              "10", "14", w, "", "0", "0"}));
     EXPECT_EQ(files["a"][1].toString(), v);
     EXPECT_EQ(files["a"][5].toString(), "3");
 
     QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).left(10);
     QString path = where();
-    EXPECT_EQ(texts(volumeRow(w).at(0)), (QStringList{w, "1", "New Volume Description", today, "18", "3", "1",
-                                                       path.left(2), path, "1"}));
+    EXPECT_EQ(texts(volumeRow(w).at(0)),
+              (QStringList{w, "1", "New Volume Description", today, "18", "3", "1", path.left(2), path, "1"}));
 
     EXPECT_EQ(scan.NextScanTreeID, V + 5);
     EXPECT_EQ(scan.ScanFileCount, 3);
@@ -255,8 +252,8 @@ TEST_F(ScanTest, SizesAreWholeAndDatesOutsideTheDosRangeAreKept)
     }
     makeFile(at("readonly.txt"), "1234567");
     ASSERT_EQ(chmod(at("readonly.txt").constData(), 0444), 0);
-    makeFile(at("epoch.txt"), "e", 0);                   // 1970-01-01 00:00:00
-    makeFile(at("future.txt"), "f", 7258122000);         // 2200-01-01 01:00:00
+    makeFile(at("epoch.txt"), "e", 0);                  // 1970-01-01 00:00:00
+    makeFile(at("future.txt"), "f", 7258122000);        // 2200-01-01 01:00:00
     makeFile(at("before.txt"), "b", -631152000 + 3600); // 1950-01-01 01:00:00
     QString w = dm->GetLastVolumeID();
 
