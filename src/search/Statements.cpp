@@ -15,10 +15,11 @@ void setText(db::Query* q, const QString& sql)
 
 } // namespace
 
-void execute(db::Query* q, const QString& sql)
+int execute(db::Query* q, const QString& sql)
 {
     setText(q, sql);
     q->execSql();
+    return q->rowsAffected();
 }
 
 void openSelect(db::Query* q, const QString& sql)

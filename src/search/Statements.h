@@ -9,7 +9,8 @@ class Query;
 namespace search {
 
 /// Runs a statement the way every search statement runs: close the query, clear it, set the text, execute.
-void execute(db::Query* q, const QString& sql);
+/// Returns the number of rows it changed.
+int execute(db::Query* q, const QString& sql);
 /// The same for a select: the query is left open on its first row.
 void openSelect(db::Query* q, const QString& sql);
 

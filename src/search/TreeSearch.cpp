@@ -9,7 +9,9 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
+#include <numeric>
 #include <span>
+#include <vector>
 
 namespace search {
 
@@ -23,9 +25,13 @@ std::span<const SearchedTable> categoryTables()
 
 void clearFlags(db::Query* q)
 {
-    execute(q, QStringLiteral("update treedb set search_result = 0"));
+    // Rows already at "0" are left alone: the result is the same, and a search no longer rewrites every row of
+    // the catalogue.
+    const QString unlessCleared = QStringLiteral(" where search_result is distinct from '0'");
+    execute(q, QStringLiteral("update treedb set search_result = 0") + unlessCleared);
     for (const SearchedTable& t : categoryTables())
-        execute(q, QStringLiteral("update ") + QLatin1String(t.table) + QStringLiteral(" set search_result = 0"));
+        execute(q, QStringLiteral("update ") + QLatin1String(t.table) + QStringLiteral(" set search_result = 0") +
+                       unlessCleared);
 }
 
 /// Only the letters a to z become capitals: the database's own upper-case function does the column side.
@@ -57,54 +63,38 @@ QString markRecordsStatement(const SearchedTable& t, const QString& w)
     return lines.join(QLatin1Char('\n'));
 }
 
-qint64 count(db::Query* q, const QString& sql, const char* column)
-{
-    openSelect(q, sql);
-    return q->fieldByName(QLatin1String(column))->asInteger();
-}
-
 } // namespace
 
 TreeSearchCounts RunTreeSearch(const QString& text)
 {
     db::Query* q = dmMain->sqlSearchTemp;
-    TreeSearchCounts counts;
     clearFlags(q);
 
+    // Every flag is "0" now, so the rows a marking statement changes are exactly the rows of its table that
+    // hold the mark afterwards: the counts are taken from the marking statements instead of a count of each
+    // table, which would read the whole catalogue once more.
     const QString w = datastore::SearchAndReplace(upperAsciiLetters(text));
-    execute(q, QStringLiteral("update treedb set search_result = 1 where ") + QLatin1Char('\n') +
-                   QStringLiteral(" upper ( nodename") + like(w));
-    counts.nodeNames = QString::number(
-        count(q, QStringLiteral("select count ( * ) countinnodenames from  treedb where search_result = 1"),
-              "countinnodenames"));
+    TreeSearchCounts counts;
+    counts.nodeNames =
+        QString::number(execute(q, QStringLiteral("update treedb set search_result = 1 where ") + QLatin1Char('\n') +
+                                       QStringLiteral(" upper ( nodename") + like(w)));
 
+    std::vector<int> markedRecords;
     for (const SearchedTable& t : categoryTables())
-        execute(q, markRecordsStatement(t, w));
+        markedRecords.push_back(execute(q, markRecordsStatement(t, w)));
+    counts.items = QString::number(std::accumulate(markedRecords.begin(), markedRecords.end(), qint64(0)));
 
-    qint64 items = 0;
-    for (const SearchedTable& t : categoryTables())
-        items += count(q,
-                       QStringLiteral("select count ( * ) countinnodenames from  ") + QLatin1String(t.table) +
-                           QStringLiteral(" where search_result = 1"),
-                       "countinnodenames");
-    counts.items = QString::number(items);
+    // A table without marked records marks no folder.
+    for (std::size_t i = 0; i < markedRecords.size(); ++i)
+        if (markedRecords[i] > 0)
+            execute(q, QStringLiteral("update treedb set search_result = 1 where treeid in ( select treepid from ") +
+                           QLatin1String(categoryTables()[i].table) + QStringLiteral(" where search_result = 1 )"));
 
-    for (const SearchedTable& t : categoryTables())
-        execute(q, QStringLiteral("update treedb set search_result = 1 where treeid in ( select treepid from ") +
-                       QLatin1String(t.table) + QStringLiteral(" where search_result = 1 )"));
-
-    // One tree level per pass, until no unmarked row is the parent of a marked one. Every pass but the last
-    // marks a row and none is unmarked, so the loop ends, on a chain that comes back to itself too.
-    for (;;) {
-        const qint64 unmarkedParents =
-            count(q,
-                  QStringLiteral("select count (*) reccount  from treedb  where treeid in ( select treepid  from "
-                                 "treedb  where search_result = 1 )  and search_result = 0"),
-                  "reccount");
-        if (unmarkedParents == 0)
-            break;
-        execute(q, QStringLiteral("update treedb  set search_result = 1  where search_result = 0  and treeid in ( "
-                                  "select treepid  from treedb  where search_result = 1 ) "));
+    // One tree level or more per pass, until a pass finds no unmarked row that is the parent of a marked one.
+    // Every pass but the last marks a row and none is unmarked, so the loop ends, on a chain that comes back to
+    // itself too.
+    while (execute(q, QStringLiteral("update treedb  set search_result = 1  where search_result = 0  and treeid in ( "
+                                     "select treepid  from treedb  where search_result = 1 ) ")) > 0) {
     }
 
     dmMain->SaveAndOpenTreeDatabase();
