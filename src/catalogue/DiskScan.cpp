@@ -48,6 +48,7 @@ struct Listing
 };
 
 const QString kTitle = QStringLiteral("TAMBRIX");
+const QString kTooManyFiles = QStringLiteral("Too many files.");
 
 QString q(const QString& value)
 {
@@ -127,18 +128,18 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     DIR* dir = fdopendir(top);
     if (!dir) {
         close(top);
-        ui::dialogs().showMessage(QStringLiteral("Too many files."));
+        ui::dialogs().showMessage(kTooManyFiles);
         return false;
     }
     Listing guard{dir}; // closes the location when an error ends the scan before the walk takes it
 
     QString treeId = dmMain->GetLastTreeID();
-    m_volumeId = dmMain->GetLastVolumeID();
+    QString volumeId = dmMain->GetLastVolumeID();
     db::Query* query = dmMain->IBQuery1;
 
     query->close();
     query->setSql(QStringLiteral("insert into treedb values ('") + treeId + QStringLiteral("','210','New Disk") +
-                  treeId + QStringLiteral("', '212', '") + m_volumeId + QStringLiteral("', '14','1','0')"));
+                  treeId + QStringLiteral("', '212', '") + volumeId + QStringLiteral("', '14','1','0')"));
     query->execSql();
 
     ScanTotalSize = 0;
@@ -146,35 +147,35 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     ScanFileCount = 0;
     NextScanTreeID = treeId.toInt() + 1;
 
-    m_statements = std::make_unique<Statements>();
-    m_statements->files = query;
+    Statements statements;
+    statements.files = query;
     query->setSql(QStringLiteral("insert into treefiles values ( :ID, :PARENT, :NAME, '5', :FILEDATE, :FILESIZE, "
                                  "'14', '") +
-                  m_volumeId + QStringLiteral("', '', '0', '0')"));
-    m_statements->folders.setTransaction(dmMain->trTreeDB);
-    m_statements->folders.setSql(QStringLiteral("insert into treedb values ( :ID, :PARENT, :NAME, '213', '") +
-                                 m_volumeId + QStringLiteral("', '14', '1', '1')"));
-
+                  volumeId + QStringLiteral("', '', '0', '0')"));
+    statements.folders.setTransaction(dmMain->trTreeDB);
+    statements.folders.setSql(QStringLiteral("insert into treedb values ( :ID, :PARENT, :NAME, '213', '") + volumeId +
+                              QStringLiteral("', '14', '1', '1')"));
+    m_statements = &statements;
+    guard.dir = nullptr; // the walk closes the location's listing
+    bool walked = false;
     try {
-        guard.dir = nullptr;
         FileFind(dir, treeId.toInt());
+        walked = true;
     } catch (const OutOfResources&) {
-        m_statements.reset();
-        ui::dialogs().showMessage(QStringLiteral("Too many files."));
-        return false;
     } catch (const std::bad_alloc&) {
-        m_statements.reset();
-        ui::dialogs().showMessage(QStringLiteral("Too many files."));
-        return false;
     } catch (...) {
-        m_statements.reset();
+        m_statements = nullptr;
         throw;
     }
-    m_statements.reset();
+    m_statements = nullptr;
+    if (!walked) {
+        ui::dialogs().showMessage(kTooManyFiles);
+        return false;
+    }
 
     QString scanned = m_locale.toString(QDate::currentDate(), m_dateFormat).left(10);
     query->close();
-    query->setSql(QStringLiteral("insert into volumes values ('") + m_volumeId +
+    query->setSql(QStringLiteral("insert into volumes values ('") + volumeId +
                   QStringLiteral("','1','New Volume Description', '") + scanned + QStringLiteral("', '") +
                   QString::number(ScanTotalSize) + QStringLiteral("', '") + QString::number(ScanFileCount) +
                   QStringLiteral("', '") + QString::number(ScanFolderCount) + QStringLiteral("', '") +

@@ -92,8 +92,7 @@ private:
     QLocale m_locale;
     QString m_dateFormat;
     QString m_timeFormat;
-    QString m_volumeId;
-    std::unique_ptr<Statements> m_statements;
+    Statements* m_statements = nullptr; // the prepared inserts while a scan runs
     // the texts of the last file's date, kept while files of the same day or second follow
     struct DayText
     {
