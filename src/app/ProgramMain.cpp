@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/ui/TerminationSignal.h"
 #include "texts/TEditTexts.h"
 
 #include <exception>
@@ -42,11 +43,18 @@ void DestroyProgramObjects()
 
 int ProgramMain(int argc, char** argv)
 {
+    // Before any thread exists: the database engine's threads must not take the termination signals.
+    ui::blockTerminationSignals();
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tambrix"));
     QApplication::setApplicationDisplayName(QStringLiteral("TAMBRIX"));
     if (!CreateProgramObjects())
         return 1;
+    // A session ending or a plain kill closes the window as the user would, so that the work is committed.
+    ui::onTerminationSignal([] {
+        if (Form1)
+            Form1->close();
+    });
     Form1->show();
     int code = QApplication::exec();
     DestroyProgramObjects();
