@@ -3,8 +3,10 @@
 #include "AboutPage.h"
 
 #include "datastore/TdmMain.h"
+#include "explorer/window/CategoryTree.h"
 #include "platform/shell/ShellIcons.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/DBTreeView.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/PageControl.h"
 #include "resources/Pictures.h"
@@ -121,6 +123,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     BuildSearchPage();
     BuildSetupPage();
     aboutPage = new AboutPage(DCPage4);
+    categoryTree = new CategoryTree(this);
     ConnectHandlers();
 
     if (QScreen* s = screen())
@@ -461,7 +464,8 @@ void TForm1::UpdateBlobsDatabase(int m)
 
 void TForm1::BindDataControls()
 {
-    // No data-aware control lies on the window yet; the record pages and trees bind theirs here.
+    // The record pages and the other trees bind theirs here as well.
+    categoryTree->BindDataControls();
 }
 
 void TForm1::InitTextEditor()
@@ -471,10 +475,39 @@ void TForm1::InitTextEditor()
 
 void TForm1::RepaintCategoryTree()
 {
-    // The category tree JvDBTreeView1 repaints itself here once it lies in TreeFrame.
+    categoryTree->JvDBTreeView1->repaint();
 }
 
 void TForm1::SelectFirstCategoryRoot()
 {
-    // The category tree JvDBTreeView1 takes the focus and selects its node 0 here once it lies in TreeFrame.
+    widgets::DBTreeView* tree = categoryTree->JvDBTreeView1;
+    tree->setFocus();
+    if (QTreeWidgetItem* first = tree->visibleNode(0))
+        tree->selectNode(first);
+    tree->setFocus();
+}
+
+void TForm1::ShowDirImages()
+{
+    // The folder picture browser of the Files page refreshes itself here.
+}
+
+void TForm1::ManageDBImageBrowser()
+{
+    // The stored-thumbnail browser of the Files page rebuilds itself here.
+}
+
+void TForm1::ManageContactImageBrowser()
+{
+    // The contact picture browser of the Contacts page refreshes itself here.
+}
+
+void TForm1::GoToRootNode(const QString& id)
+{
+    categoryTree->GoToRootNode(id);
+}
+
+void TForm1::GoToNode(const QString& path, const QString& parentPath)
+{
+    categoryTree->GoToNode(path, parentPath);
 }

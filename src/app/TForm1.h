@@ -15,6 +15,7 @@ class QSlider;
 class QToolButton;
 
 class AboutPage;
+class CategoryTree;
 
 namespace widgets {
 class ImageList;
@@ -73,6 +74,18 @@ public:
     /// Gives the category tree the focus, selects its node 0 and gives it the focus again (FormShow step 9).
     /// Selecting by code runs no node-click road: the selection state stays as it is.
     void SelectFirstCategoryRoot();
+    /// Refreshes the folder picture browser for the selected scanned volume or folder (node-click road).
+    void ShowDirImages();
+    /// Rebuilds the stored-thumbnail browser for the selected node (node-click road).
+    void ManageDBImageBrowser();
+    /// Refreshes the contact picture browser for the current contact (node-click road).
+    void ManageContactImageBrowser();
+
+    // ---- the category tree's walk, for the commands that end with commit-and-reopen
+    /// Selects the category root of a TREEID and gives the tree the focus.
+    void GoToRootNode(const QString& id);
+    /// Walks the category tree to the node of a node path (parent path "-1" for a category root).
+    void GoToNode(const QString& path, const QString& parentPath);
 
     // ---- selection state: the node last clicked in the category tree, all empty at start
     QString CurrentTreeID;
@@ -188,6 +201,10 @@ public:
 
     // ---- DCPage4, the about page
     AboutPage* aboutPage;
+
+    // ---- parts of the window
+    /// The category tree JvDBTreeView1 in TreeFrame, its menu and the node-click road.
+    CategoryTree* categoryTree;
 
 protected:
     void showEvent(QShowEvent* event) override;

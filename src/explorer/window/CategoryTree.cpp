@@ -1,0 +1,240 @@
+#include "CategoryTree.h"
+
+#include "app/TForm1.h"
+#include "catalogue/DiskPaths.h"
+#include "datastore/SqlQuoting.h"
+#include "datastore/TdmMain.h"
+#include "explorer/CategoryPages.h"
+#include "explorer/NodePaths.h"
+#include "explorer/TreeWalk.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/DBTreeView.h"
+#include "platform/widgets/PageControl.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+QString treeField(const char* column)
+{
+    return dmMain->ftbTree->fieldByName(QLatin1String(column))->asString();
+}
+
+} // namespace
+
+CategoryTree::CategoryTree(TForm1* form) : QObject(form), m_form(form)
+{
+    setObjectName(QStringLiteral("CategoryTree"));
+    JvDBTreeView1 = new widgets::DBTreeView(form->TreeFrame);
+    JvDBTreeView1->setObjectName(QStringLiteral("JvDBTreeView1"));
+    JvDBTreeView1->setMasterField(QStringLiteral("TREEID"));
+    JvDBTreeView1->setDetailField(QStringLiteral("TREEPID"));
+    JvDBTreeView1->setItemField(QStringLiteral("NODENAME"));
+    JvDBTreeView1->setIconField(QStringLiteral("ICONID"));
+    JvDBTreeView1->setImages(form->ImageList1);
+    JvDBTreeView1->setIndentation(19);
+    JvDBTreeView1->setToolTip(QStringLiteral("Use Right Mouse Button For More Functions"));
+    // The tree starts no drag, and a drop does nothing: folders move by "Cut Node" and "Paste Node".
+    JvDBTreeView1->setDragDropMode(QAbstractItemView::NoDragDrop);
+    auto* layout = new QVBoxLayout(form->TreeFrame);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(JvDBTreeView1);
+
+    gbChangeNodeName = new QGroupBox(form->TreeFrame);
+    gbChangeNodeName->setObjectName(QStringLiteral("gbChangeNodeName"));
+    gbChangeNodeName->setGeometry(15, form->TreeFrame->height() - 62 - 12, 210, 62);
+    gbChangeNodeName->hide();
+
+    BuildMenu();
+    JvDBTreeView1->setPopupMenu(menDBTreeOnClick);
+    ConnectHandlers();
+}
+
+void CategoryTree::BuildMenu()
+{
+    menDBTreeOnClick = new QMenu(JvDBTreeView1);
+    menDBTreeOnClick->setObjectName(QStringLiteral("menDBTreeOnClick"));
+    struct Item
+    {
+        QAction** action;
+        const char* name;
+        const char* caption;
+    };
+    const Item items[] = {
+        {&Insert1, "Insert1", "Insert Subcategory"},
+        {&Delete1, "Delete1", "Delete Subcategory"},
+        {&Cut1, "Cut1", "Cut Node"},
+        {&Paste1, "Paste1", "Paste Node"},
+        {&ScanLocation1, "ScanLocation1", "Scan Location"},
+        {&MoveUpOneLevel1, "MoveUpOneLevel1", "Rename Node"},
+    };
+    for (const Item& item : items) {
+        *item.action = menDBTreeOnClick->addAction(QLatin1String(item.caption));
+        (*item.action)->setObjectName(QLatin1String(item.name));
+    }
+    Paste1->setVisible(false);
+}
+
+void CategoryTree::ConnectHandlers()
+{
+    connect(JvDBTreeView1, &widgets::DBTreeView::nodeClicked, this,
+            ui::handlerSlot(this, &CategoryTree::JvDBTreeView1Click, JvDBTreeView1));
+    connect(m_form->pcCategories, &widgets::PageControl::changed, this,
+            ui::handlerSlot(this, &CategoryTree::pcCategoriesChange, m_form->pcCategories));
+    connect(Insert1, &QAction::triggered, this, ui::handlerSlot(this, &CategoryTree::Insert1Click, Insert1));
+    connect(Delete1, &QAction::triggered, this, ui::handlerSlot(this, &CategoryTree::Delete1Click, Delete1));
+    connect(Cut1, &QAction::triggered, this, ui::handlerSlot(this, &CategoryTree::Cut1Click, Cut1));
+    connect(Paste1, &QAction::triggered, this, ui::handlerSlot(this, &CategoryTree::Paste1Click, Paste1));
+    connect(ScanLocation1, &QAction::triggered, this,
+            ui::handlerSlot(this, &CategoryTree::ScanLocation1Click, ScanLocation1));
+    connect(MoveUpOneLevel1, &QAction::triggered, this,
+            ui::handlerSlot(this, &CategoryTree::MoveUpOneLevel1Click, MoveUpOneLevel1));
+}
+
+void CategoryTree::BindDataControls()
+{
+    JvDBTreeView1->setDataSource(dmMain->dsTree);
+}
+
+// ---------------------------------------------------------------- the node-click road
+
+void CategoryTree::JvDBTreeView1Click(QObject*)
+{
+    TForm1* f = m_form;
+    gbChangeNodeName->hide();
+
+    f->CurrentTreeID = treeField("TREEID");
+    f->CurrentTreePID = treeField("TREEPID");
+    f->CurrentNodeTypeID = treeField("NODETYPEID");
+
+    f->CurrentNodePath = explorer::FormNodeTreePathByTreeIDs(f->CurrentTreeID);
+    if (f->CurrentTreePID == QLatin1String("-1"))
+        f->ParentNodePath = QStringLiteral("-1");
+    else
+        f->ParentNodePath = explorer::FormNodeTreePathByTreeIDs(f->CurrentTreePID);
+
+    // A type that may not move hides "Cut Node"; an empty flag and a type without its row show it.
+    db::Query* q = dmMain->sqlOnClick;
+    q->close();
+    q->clearSql();
+    q->setSql(QStringLiteral("select * from nodetypes where nodetypeid = ") +
+              datastore::sqlLiteral(f->CurrentNodeTypeID));
+    q->open();
+    Cut1->setVisible(q->fieldByName(QStringLiteral("MOVING"))->asString() != QLatin1String("0"));
+
+    ChangeActiveTab();
+
+    QString diskPath;
+    if (f->CurrentNodeTypeID == QLatin1String("212") || f->CurrentNodeTypeID == QLatin1String("213"))
+        diskPath = catalogue::FormTreePath(f->CurrentTreeID);
+
+    // The Files pager keeps its page while other categories are shown, so these hold for every node.
+    if (f->pcFiles->activePage() == f->OriginalImages) {
+        if (diskPath.isEmpty())
+            return;
+        f->ShowDirImages();
+    }
+    if (f->pcFiles->activePage() == f->DBImages)
+        f->ManageDBImageBrowser();
+    if (f->pcCategories->activePage() == f->tsContacts && f->pcContacts->activePage() == f->pDBBrowser)
+        f->ManageContactImageBrowser();
+}
+
+void CategoryTree::ChangeActiveTab()
+{
+    const explorer::CategoryPage* category = explorer::categoryPageOfNodeType(treeField("NODETYPEID"));
+    if (!category)
+        return;
+    m_form->pcCategories->setActivePage(m_form->pcCategories->findChild<QWidget*>(QLatin1String(category->page)));
+    m_form->lCurrentCat->setText(QLatin1String(category->banner));
+}
+
+void CategoryTree::ChangeActiveNode()
+{
+    JvDBTreeView1->collapseAllNodes();
+    selectNodeNumber(m_form->pcCategories->activePageIndex());
+    JvDBTreeView1->setFocus();
+}
+
+void CategoryTree::pcCategoriesChange(QObject*)
+{
+    ChangeActiveNode();
+}
+
+// ---------------------------------------------------------------- the tree walk
+
+void CategoryTree::selectNodeNumber(int k)
+{
+    if (QTreeWidgetItem* node = JvDBTreeView1->visibleNode(k))
+        JvDBTreeView1->selectNode(node);
+}
+
+void CategoryTree::sendKey(Qt::Key key)
+{
+    QCoreApplication::postEvent(JvDBTreeView1, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+}
+
+void CategoryTree::GoToRootNode(const QString& id)
+{
+    const int k = explorer::rootNodeNumber(id);
+    if (k >= 0)
+        selectNodeNumber(k);
+    JvDBTreeView1->setFocus();
+}
+
+void CategoryTree::GoToNode(const QString& path, const QString& parentPath)
+{
+    if (path.isEmpty())
+        return;
+    if (parentPath == QLatin1String("-1")) {
+        GoToRootNode(path);
+        sendKey(Qt::Key_Right);
+        JvDBTreeView1->setFocus();
+        return;
+    }
+    GoToRootNode(explorer::textBeforeFirstBlank(path));
+    for (Qt::Key key : explorer::walkKeys(explorer::FormNodeTreePathByCountClicks(path))) {
+        sendKey(key);
+        JvDBTreeView1->setFocus();
+    }
+}
+
+// ---------------------------------------------------------------- menu items
+
+void CategoryTree::Insert1Click(QObject*)
+{
+    // "Insert Subcategory": the folder commands click the tree's "Ins" button here.
+}
+
+void CategoryTree::Delete1Click(QObject*)
+{
+    // "Delete Subcategory": the folder commands click the tree's "Del" button here.
+}
+
+void CategoryTree::Cut1Click(QObject*)
+{
+    // "Cut Node": the folder commands remember the folder to move here.
+}
+
+void CategoryTree::Paste1Click(QObject*)
+{
+    // "Paste Node": the folder commands move the cut folder under the selected node here.
+}
+
+void CategoryTree::ScanLocation1Click(QObject*)
+{
+    // "Scan Location": the scan command clicks the tree's "Scan" button here.
+}
+
+void CategoryTree::MoveUpOneLevel1Click(QObject*)
+{
+    // "Rename Node": the folder commands show the rename box here.
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <Qt>
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class TForm1;
+
+namespace widgets {
+class DBTreeView;
+}
+
+/// The category tree of the database page: the tree JvDBTreeView1 over the folder rows of TREEDB, its menu
+/// menDBTreeOnClick, the node-click road that a mouse click on a node runs, the category page that follows
+/// a node type, and the walk that brings the rebuilt tree back to a node after commit-and-reopen.
+class CategoryTree : public QObject
+{
+    Q_OBJECT
+public:
+    /// Builds the tree and its menu into the window's tree frame and connects their events.
+    explicit CategoryTree(TForm1* form);
+
+    /// Binds the tree to the data module's dsTree; called once the data module exists.
+    void BindDataControls();
+
+    // ---- the node-click road and the category pages
+    /// The node-click road: runs after a left mouse click has selected a node (the tree dataset stands on
+    /// its row). Records the node in the window's selection state, shows or hides "Cut Node", chooses the
+    /// category page and the banner, and refreshes the picture browser whose page is shown.
+    void JvDBTreeView1Click(QObject* Sender);
+    /// Shows the category page and the banner text of the tree dataset's node type; other types change
+    /// nothing.
+    void ChangeActiveTab();
+    /// Collapses the tree and selects the root of the category page shown; runs no node-click road.
+    void ChangeActiveNode();
+    /// The user changed the category page (with the keyboard: the banner covers the tabs).
+    void pcCategoriesChange(QObject* Sender);
+
+    // ---- the tree walk
+    /// Selects the category root of a TREEID (the root table); any other text selects nothing. Either way
+    /// the tree gets the focus.
+    void GoToRootNode(const QString& id);
+    /// Walks the tree to the node of a node path: selects its root now, then posts the key presses (Right,
+    /// Down, Enter) that open the way down to it, which the tree handles once the caller's handler has
+    /// returned to the event loop. parentPath "-1" marks a category root, which is selected and opened.
+    /// An empty path does nothing. Relies on a tree of collapsed roots, as commit-and-reopen leaves it.
+    void GoToNode(const QString& path, const QString& parentPath);
+
+    // ---- menu items: their commands come with the folder commands and the scan
+    void Insert1Click(QObject* Sender);
+    void Delete1Click(QObject* Sender);
+    void Cut1Click(QObject* Sender);
+    void Paste1Click(QObject* Sender);
+    void ScanLocation1Click(QObject* Sender);
+    void MoveUpOneLevel1Click(QObject* Sender);
+
+    widgets::DBTreeView* JvDBTreeView1;
+    /// The rename box laid over the lower part of the tree, hidden; the rename command fills it.
+    QGroupBox* gbChangeNodeName;
+    QMenu* menDBTreeOnClick;
+    QAction* Insert1;         // "Insert Subcategory"
+    QAction* Delete1;         // "Delete Subcategory"
+    QAction* Cut1;            // "Cut Node", shown or hidden by every click
+    QAction* Paste1;          // "Paste Node", hidden until a cut
+    QAction* ScanLocation1;   // "Scan Location"
+    QAction* MoveUpOneLevel1; // "Rename Node"
+
+private:
+    void BuildMenu();
+    void ConnectHandlers();
+    /// Selects the tree's node number k in display order, when there is one; raises no click.
+    void selectNodeNumber(int k);
+    /// Posts one key-down event to the tree; the event loop delivers it after the running handler.
+    void sendKey(Qt::Key key);
+
+    TForm1* m_form;
+};

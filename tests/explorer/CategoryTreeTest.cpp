@@ -1,0 +1,274 @@
+#include "app/StartedProgram.h"
+#include "support/TestData.h"
+
+#include "app/TForm1.h"
+#include "datastore/TdmMain.h"
+#include "explorer/window/CategoryTree.h"
+#include "platform/widgets/DBTreeView.h"
+#include "platform/widgets/PageControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using testsupport::Reader;
+using testsupport::TempData;
+
+namespace {
+
+/// Rows of the fixture, committed before the program starts:
+///   30: 3100                      60: 6100 (type 61, MOVING empty)       90: 9100 (type 91), 9500 (type 500)
+///   210: 5000, 4000 (a volume, written after 5000)
+///   5000: 5008, 5003 (written in this order)       5008: 5020, 5011 (written in this order)
+struct FixtureRows
+{
+    explicit FixtureRows(const TempData& data)
+    {
+        Reader tree(data.treePath());
+        const char* const rows[] = {
+            "3100, 30, 'Links', 31, 0",     "6100, 60, 'Drafts', 61, 0",   "9100, 90, 'Novels', 91, 0",
+            "9500, 90, 'Odd type', 500, 0", "5000, 210, 'Photos', 211, 0", "4000, 210, 'Disk', 212, 1",
+            "5008, 5000, 'B', 211, 0",      "5003, 5000, 'A', 211, 0",     "5020, 5008, 'B2', 211, 0",
+            "5011, 5008, 'B1', 211, 0",
+        };
+        for (const char* row : rows)
+            tree.exec(QStringLiteral("insert into treedb values (%1, 2, '1', '0')").arg(QLatin1String(row)));
+        tree.exec(QStringLiteral("update nodetypes set moving = null where nodetypeid = 61"));
+    }
+};
+
+/// Counts the key presses the tree receives.
+class KeySpy : public QObject
+{
+public:
+    explicit KeySpy(QObject* target) { target->installEventFilter(this); }
+    std::vector<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.push_back(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
+
+class CategoryTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.started());
+        tree = Form1->categoryTree->JvDBTreeView1;
+    }
+
+    QString rowId() const { return dmMain->ftbTree->fieldByName(QStringLiteral("TREEID"))->asString(); }
+    QString selectedId() const { return widgets::DBTreeView::nodeKey(tree->currentItem()).toString(); }
+    QStringList selectionState() const
+    {
+        return {Form1->CurrentTreeID, Form1->CurrentTreePID, Form1->CurrentNodeTypeID, Form1->CurrentNodePath,
+                Form1->ParentNodePath};
+    }
+
+    /// Opens the nodes above a node (as a user would, without selecting anything) and returns it.
+    QTreeWidgetItem* reveal(const QString& path)
+    {
+        QTreeWidgetItem* node = nullptr;
+        for (const QString& id : path.split(QLatin1Char(' '))) {
+            if (node)
+                tree->expandItem(node);
+            node = tree->findNode(id);
+            if (!node)
+                return nullptr;
+        }
+        return node;
+    }
+    void click(const QString& path, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTreeWidgetItem* node = reveal(path);
+        ASSERT_NE(node, nullptr) << path.toStdString();
+        tree->scrollToItem(node);
+        // Through the window, as the platform delivers clicks: a right press there also asks for the menu.
+        const QPoint at = tree->viewport()->mapTo(Form1, tree->visualItemRect(node).center());
+        QTest::mouseClick(Form1->windowHandle(), button, {}, at);
+        QCoreApplication::processEvents();
+    }
+    bool onlyCollapsedRoots() const
+    {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->isExpanded() || tree->topLevelItem(i)->childCount() > 0)
+                return false;
+        return tree->topLevelItemCount() == 8;
+    }
+
+    TempData data;
+    FixtureRows rows{data};
+    StartedProgram program;
+    widgets::DBTreeView* tree = nullptr;
+};
+
+TEST_F(CategoryTreeTest, TheTreeAndItsMenuAsTheWindowStarts)
+{
+    EXPECT_TRUE(onlyCollapsedRoots());
+    EXPECT_EQ(selectedId(), QStringLiteral("1"));
+    EXPECT_EQ(rowId(), QStringLiteral("1"));
+    EXPECT_EQ(selectionState(), QStringList(5, QString()));
+    EXPECT_EQ(tree->parentWidget(), Form1->TreeFrame);
+    EXPECT_EQ(tree->indentation(), 19);
+    EXPECT_EQ(tree->toolTip(), QStringLiteral("Use Right Mouse Button For More Functions"));
+
+    QStringList items;
+    for (QAction* a : Form1->categoryTree->menDBTreeOnClick->actions())
+        items << a->objectName() + QLatin1Char('=') + a->text() + (a->isVisible() ? "" : " (hidden)");
+    EXPECT_EQ(items, (QStringList{"Insert1=Insert Subcategory", "Delete1=Delete Subcategory", "Cut1=Cut Node",
+                                  "Paste1=Paste Node (hidden)", "ScanLocation1=Scan Location",
+                                  "MoveUpOneLevel1=Rename Node"}));
+    EXPECT_FALSE(Form1->categoryTree->gbChangeNodeName->isVisible());
+}
+
+TEST_F(CategoryTreeTest, AClickRecordsTheNodeAndShowsItsCategoryPage)
+{
+    click(QStringLiteral("30"));
+    EXPECT_EQ(selectionState(), (QStringList{"30", "-1", "30", "30", "-1"}));
+    EXPECT_EQ(rowId(), QStringLiteral("30"));
+    EXPECT_EQ(Form1->pcCategories->activePage(), Form1->tsUrls);
+    EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("URLs:"));
+
+    Form1->categoryTree->gbChangeNodeName->show();
+    click(QStringLiteral("210 5000 5003"));
+    EXPECT_EQ(selectionState(), (QStringList{"5003", "5000", "211", "210 5000 5003", "210 5000"}));
+    EXPECT_EQ(selectedId(), QStringLiteral("5003")); // choosing the page raised no page change
+    EXPECT_EQ(rowId(), QStringLiteral("5003"));
+    EXPECT_EQ(Form1->pcCategories->activePage(), Form1->tsFiles);
+    EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("Files:"));
+    EXPECT_FALSE(Form1->categoryTree->gbChangeNodeName->isVisible());
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+TEST_F(CategoryTreeTest, CutNodeFollowsTheMovingFlagOfTheClickedType)
+{
+    struct Case
+    {
+        const char* path;
+        bool cutShown;
+        QWidget* page;
+        const char* banner;
+    };
+    // Type 500 has no NODETYPES row and no category: the page and banner of the click before stay.
+    const Case cases[] = {
+        {"90", false, Form1->tsBooks, "Books:"},      // root types: MOVING "0"
+        {"90 9100", true, Form1->tsBooks, "Books:"},  // MOVING "1"
+        {"60", false, Form1->tsTexts, "Texts:"},      //
+        {"60 6100", true, Form1->tsTexts, "Texts:"},  // MOVING empty
+        {"90 9500", true, Form1->tsTexts, "Texts:"},  // no type row, outside the page table
+        {"210 4000", true, Form1->tsFiles, "Files:"}, // a volume: its disk path is formed as well
+    };
+    for (const Case& c : cases) {
+        click(QLatin1String(c.path));
+        const QString id = QString::fromLatin1(c.path).section(QLatin1Char(' '), -1);
+        EXPECT_EQ(Form1->CurrentTreeID, id);
+        EXPECT_EQ(Form1->categoryTree->Cut1->isVisible(), c.cutShown) << c.path;
+        EXPECT_EQ(Form1->pcCategories->activePage(), c.page) << c.path;
+        EXPECT_EQ(Form1->lCurrentCat->text(), QLatin1String(c.banner)) << c.path;
+    }
+    EXPECT_EQ(Form1->CurrentNodeTypeID, QStringLiteral("212"));
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+TEST_F(CategoryTreeTest, ARightClickOnAnotherNodeOpensTheMenuAndChangesNothing)
+{
+    click(QStringLiteral("30 3100"));
+    const QStringList before = selectionState();
+    QMenu* menu = Form1->categoryTree->menDBTreeOnClick;
+
+    click(QStringLiteral("60"), Qt::RightButton);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    EXPECT_EQ(selectedId(), QStringLiteral("3100"));
+    EXPECT_EQ(rowId(), QStringLiteral("3100"));
+    EXPECT_EQ(selectionState(), before);
+    EXPECT_EQ(Form1->pcCategories->activePage(), Form1->tsUrls);
+}
+
+TEST_F(CategoryTreeTest, AKeyboardPageChangeCollapsesTheTreeAndSelectsThatCategorysRoot)
+{
+    click(QStringLiteral("90 9100"));
+    click(QStringLiteral("210 5000 5008"), Qt::RightButton); // opens more of the tree
+    Form1->categoryTree->menDBTreeOnClick->close();
+    const QStringList before = selectionState();
+
+    Form1->pcCategories->setFocus();
+    QTest::keyClick(Form1->pcCategories, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Form1->pcCategories->activePage(), Form1->tsNotes);
+    EXPECT_TRUE(onlyCollapsedRoots());
+    EXPECT_EQ(selectedId(), QStringLiteral("120"));
+    EXPECT_EQ(rowId(), QStringLiteral("120"));
+    EXPECT_EQ(Form1->focusWidget(), tree);
+    EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("Books:"));
+    EXPECT_EQ(selectionState(), before);
+}
+
+TEST_F(CategoryTreeTest, TheWalkAfterCommitAndReopenSelectsTheNodeByItsSiblingPositions)
+{
+    click(QStringLiteral("30 3100"));
+    const QStringList before = selectionState();
+    click(QStringLiteral("210 4000"), Qt::RightButton);
+    Form1->categoryTree->menDBTreeOnClick->close();
+    Form1->SaveAndOpenTreeDatabase();
+    ASSERT_TRUE(onlyCollapsedRoots());
+
+    KeySpy spy(tree);
+    Form1->GoToNode(QStringLiteral("210 5000 5008 5020"), QStringLiteral("210 5000 5008"));
+    EXPECT_EQ(selectedId(), QStringLiteral("210")); // the root at once, the keys once the handler returned
+    EXPECT_EQ(rowId(), QStringLiteral("210"));
+    EXPECT_TRUE(spy.keys.empty());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(spy.keys.size(), 3u * 6); // per level: Right, Enter, then Down, Enter twice
+    EXPECT_EQ(selectedId(), QStringLiteral("5020"));
+    EXPECT_EQ(rowId(), QStringLiteral("5020"));
+    EXPECT_FALSE(tree->findNode(4000)->isExpanded());
+    EXPECT_EQ(selectionState(), before);
+    EXPECT_EQ(Form1->pcCategories->activePage(), Form1->tsUrls);
+    EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("URLs:"));
+}
+
+TEST_F(CategoryTreeTest, TheWalkToACategoryRootSelectsAndOpensIt)
+{
+    Form1->SaveAndOpenTreeDatabase();
+    KeySpy spy(tree);
+    Form1->GoToNode(QStringLiteral("60"), QStringLiteral("-1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.keys, std::vector<int>{Qt::Key_Right});
+    EXPECT_EQ(selectedId(), QStringLiteral("60"));
+    EXPECT_EQ(rowId(), QStringLiteral("60"));
+    EXPECT_TRUE(tree->findNode(60)->isExpanded());
+    EXPECT_EQ(tree->findNode(60)->childCount(), 1);
+    EXPECT_EQ(Form1->focusWidget(), tree);
+}
+
+TEST_F(CategoryTreeTest, AnEmptyPathWalksNowhereAndAnUnknownRootSelectsNothing)
+{
+    Form1->aLbButton28->setFocus();
+    KeySpy spy(tree);
+    Form1->GoToNode(QString(), QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(spy.keys.empty());
+    EXPECT_EQ(selectedId(), QStringLiteral("1"));
+    EXPECT_EQ(Form1->focusWidget(), Form1->aLbButton28);
+
+    for (const char* id : {"5000", ""}) {
+        Form1->GoToRootNode(QLatin1String(id));
+        EXPECT_EQ(selectedId(), QStringLiteral("1")) << id;
+        EXPECT_EQ(Form1->focusWidget(), tree) << id;
+    }
+}
+
+} // namespace
