@@ -1,0 +1,33 @@
+#include "DBEdit.h"
+
+#include "platform/db/Field.h"
+
+#include <QFocusEvent>
+
+namespace widgets {
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), BoundControl(this)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { contentsChangedByUser(); });
+}
+
+void DBEdit::displayField(db::Field* field)
+{
+    const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
+    setMaxLength(sized ? field->size() : 32767);
+    setText(field ? field->asString() : QString());
+    setCursorPosition(0);
+}
+
+void DBEdit::storeField(db::Field* field)
+{
+    field->setAsString(text());
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    storeOnLeaving(this, event);
+}
+
+} // namespace widgets

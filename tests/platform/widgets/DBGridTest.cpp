@@ -1,0 +1,168 @@
+#include "TreeTables.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/widgets/DBGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class BoundGrid : public TreeTables
+{
+protected:
+    /// Files 1..count named f0001, f0002, ... with sizes 10 times their number, in one folder.
+    void addFiles(int count)
+    {
+        QStringList digits;
+        for (int d = 0; d <= 9; ++d)
+            digits << QStringLiteral("select %1 x from rdb$database").arg(d);
+        testsupport::Reader(data.treePath())
+            .exec(QStringLiteral("insert into TREEFILES (TREEID, TREEPID, FILENAME, FILESIZE) "
+                                 "with d as (%1) select 1000 + i, 213, 'f' || lpad(i, 4, '0'), 10 * i from "
+                                 "(select a.x * 1000 + b.x * 100 + c.x * 10 + e.x + 1 i from d a, d b, d c, d e) "
+                                 "where i <= %2")
+                      .arg(digits.join(QStringLiteral(" union all ")))
+                      .arg(count));
+    }
+
+    db::Table& files() { return table(QStringLiteral("TREEFILES")); }
+
+    widgets::DBGrid* makeGrid(db::Table& t)
+    {
+        auto* g = new widgets::DBGrid(&window);
+        g->setGeometry(0, 0, 500, 300);
+        g->addColumn(QStringLiteral("FILENAME"));
+        g->addColumn(QStringLiteral("FILESIZE"), QStringLiteral("Size"), 80);
+        g->setDataSource(source(t));
+        showWindow();
+        g->setFocus();
+        return g;
+    }
+
+    QString currentName(db::Table& t) { return t.fieldByName(QStringLiteral("FILENAME"))->asString(); }
+
+    void clickRow(widgets::DBGrid* g, int row, int column = 0)
+    {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, column)).center());
+    }
+
+    /// Types into the current cell: the first key opens the cell's editor, the others go to it.
+    void typeIntoCell(widgets::DBGrid* g, const QString& text)
+    {
+        QTest::keyClick(g, text.at(0).toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    }
+};
+
+} // namespace
+
+TEST_F(BoundGrid, ShowsTheListedColumnsWithTheirTitlesAndTheRowsValues)
+{
+    addFiles(3);
+    db::Table& t = files();
+    widgets::DBGrid* g = makeGrid(t);
+    EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("FILENAME"));
+    EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    EXPECT_EQ(g->columnWidth(1), 80);
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->cellText(1, 0), QStringLiteral("f0002"));
+    EXPECT_EQ(g->cellText(2, 1), QStringLiteral("30"));
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(t.state(), db::DataSetState::Browse);
+}
+
+TEST_F(BoundGrid, MovingTheRowMovesTheDataSetAndMovingTheDataSetMovesTheRow)
+{
+    addFiles(5);
+    db::Table& t = files();
+    widgets::DBGrid* g = makeGrid(t);
+    clickRow(g, 3);
+    EXPECT_EQ(currentName(t), QStringLiteral("f0004"));
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(currentName(t), QStringLiteral("f0003"));
+
+    t.last();
+    EXPECT_EQ(g->currentIndex().row(), 4);
+    t.first();
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(t.state(), db::DataSetState::Browse);
+}
+
+TEST_F(BoundGrid, ACellEditedInPlaceIsPostedWhenTheRowIsLeft)
+{
+    addFiles(3);
+    db::Table& t = files();
+    widgets::DBGrid* g = makeGrid(t);
+    clickRow(g, 1, 0);
+    typeIntoCell(g, QStringLiteral("renamed"));
+    EXPECT_EQ(t.state(), db::DataSetState::Edit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the cell commits after its key has been handled
+    EXPECT_EQ(currentName(t), QStringLiteral("renamed"));
+    EXPECT_EQ(g->cellText(1, 0), QStringLiteral("renamed"));
+
+    clickRow(g, 2);
+    EXPECT_EQ(t.state(), db::DataSetState::Browse);
+    EXPECT_EQ(currentName(t), QStringLiteral("f0003"));
+    EXPECT_EQ(stored(QStringLiteral("select FILENAME from TREEFILES where TREEID = 1002")), QStringLiteral("renamed"));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(BoundGrid, ACellValueTheFieldRefusesKeepsTheCellOpenAndTheRowInEditState)
+{
+    addFiles(2);
+    db::Table& t = files();
+    widgets::DBGrid* g = makeGrid(t);
+    clickRow(g, 0, 1);
+    typeIntoCell(g, QStringLiteral("big"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("'big' is not a valid integer value")}));
+    EXPECT_EQ(t.state(), db::DataSetState::Edit);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("big"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("FILESIZE"))->asString(), QStringLiteral("10"));
+}
+
+TEST_F(BoundGrid, ALargeDataSetIsReadAsTheGridScrolls)
+{
+    addFiles(3000);
+    db::Table& t = files();
+    widgets::DBGrid* g = makeGrid(t);
+    EXPECT_LT(t.bufferedCount(), 1000);
+    EXPECT_EQ(g->rowCount(), t.bufferedCount());
+
+    for (int step = 0; step < 100 && g->rowCount() < 3000; ++step) {
+        g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(g->rowCount(), 3000);
+    EXPECT_EQ(g->cellText(2999, 0), QStringLiteral("f3000"));
+    EXPECT_EQ(currentName(t), QStringLiteral("f0001"));
+}
+
+TEST_F(BoundGrid, LeavingANewRowThatHoldsNothingLandsOnTheRowClicked)
+{
+    addFiles(4);
+    db::Table& t = files();
+    widgets::DBGrid* g = makeGrid(t);
+    clickRow(g, 1);
+    t.insert();
+    ASSERT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+
+    clickRow(g, 3); // f0003, below the new row
+    EXPECT_EQ(t.state(), db::DataSetState::Browse);
+    EXPECT_EQ(currentName(t), QStringLiteral("f0003"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->rowCount(), 4);
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    EXPECT_EQ(g->cellText(2, 0), QStringLiteral("f0003"));
+}

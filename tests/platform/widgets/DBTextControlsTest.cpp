@@ -1,0 +1,172 @@
+#include "TreeTables.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBMemo.h"
+#include "platform/widgets/FieldDataLink.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using BoundTexts = TreeTables;
+
+/// One kind of text control, made on the test window and bound to a field.
+struct TextKind
+{
+    const char* name;
+    std::function<widgets::BoundControl*(QWidget*)> make;
+    std::function<QString(QWidget*)> text;
+};
+
+QWidget* widgetOf(widgets::BoundControl* control)
+{
+    return dynamic_cast<QWidget*>(control);
+}
+
+const TextKind kTextKinds[] = {
+    {"edit", [](QWidget* w) { return new widgets::DBEdit(w); },
+     [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); }},
+    {"memo", [](QWidget* w) { return new widgets::DBMemo(w); },
+     [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); }},
+    {"rich edit", [](QWidget* w) { return new widgets::DBRichEdit(w); },
+     [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); }},
+};
+
+} // namespace
+
+TEST_F(BoundTexts, EachKindShowsTheRowAndTypingEditsItAndLeavingStoresIt)
+{
+    {
+        testsupport::Reader writer(data.treePath());
+        writer.exec(QStringLiteral(
+            "insert into TREEBOOKS (TREEID, TREEPID, BNAME, AUTOR) values (501, 91, 'Ulysses', 'Joyce')"));
+        writer.exec(QStringLiteral(
+            "insert into TREEBOOKS (TREEID, TREEPID, BNAME, AUTOR) values (502, 91, 'Dubliners', 'Joyce')"));
+    }
+    for (const TextKind& kind : kTextKinds) {
+        SCOPED_TRACE(kind.name);
+        db::Table& books = table(QStringLiteral("TREEBOOKS"), QStringLiteral("TREEID"));
+        widgets::BoundControl* control = kind.make(&window);
+        QWidget* box = widgetOf(control);
+        auto* other = new QLineEdit(&window);
+        box->setGeometry(10, 10, 300, 60);
+        other->setGeometry(10, 100, 100, 24);
+        control->setDataSource(source(books));
+        control->setDataField(QStringLiteral("BNAME"));
+        box->show();
+        other->show();
+        showWindow();
+        EXPECT_EQ(kind.text(box), QStringLiteral("Ulysses"));
+        books.next();
+        EXPECT_EQ(kind.text(box), QStringLiteral("Dubliners"));
+        EXPECT_EQ(books.state(), db::DataSetState::Browse);
+
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral(" Again"));
+        EXPECT_EQ(books.state(), db::DataSetState::Edit);
+        EXPECT_EQ(books.fieldByName(QStringLiteral("BNAME"))->asString(), QStringLiteral("Dubliners"));
+        other->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(books.fieldByName(QStringLiteral("BNAME"))->asString(), QStringLiteral("Dubliners Again"));
+
+        books.post();
+        EXPECT_EQ(stored(QStringLiteral("select BNAME from TREEBOOKS where TREEID = 502")),
+                  QStringLiteral("Dubliners Again"));
+        testsupport::Reader(data.treePath())
+            .exec(QStringLiteral("update TREEBOOKS set BNAME = 'Dubliners' where TREEID = 502"));
+        delete box;
+        delete other;
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(BoundTexts, APendingChangeIsStoredWhenTheDataSetMovesOn)
+{
+    {
+        testsupport::Reader writer(data.treePath());
+        writer.exec(QStringLiteral("insert into TREENOTES (TREEID, TREEPID, NOTES) values (601, 121, 'one')"));
+        writer.exec(QStringLiteral("insert into TREENOTES (TREEID, TREEPID, NOTES) values (602, 121, 'two')"));
+    }
+    db::Table& notes = table(QStringLiteral("TREENOTES"), QStringLiteral("TREEID"));
+    auto* memo = new widgets::DBRichEdit(&window);
+    memo->setDataSource(source(notes));
+    memo->setDataField(QStringLiteral("NOTES"));
+    showWindow();
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("line"));
+
+    notes.next();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("two"));
+    EXPECT_EQ(stored(QStringLiteral("select NOTES from TREENOTES where TREEID = 601")), QStringLiteral("one\nline"));
+}
+
+TEST_F(BoundTexts, TheEditTakesNoMoreThanATextFieldHolds)
+{
+    db::Table& books = table(QStringLiteral("TREEBOOKS"));
+    widgets::DBEdit edit(&window);
+    edit.setDataSource(source(books));
+    edit.setDataField(QStringLiteral("BNAME"));
+    EXPECT_EQ(edit.maxLength(), 100);
+    showWindow();
+    edit.setFocus();
+    QTest::keyClicks(&edit, QString(120, QLatin1Char('x')));
+    EXPECT_EQ(edit.text().size(), 100);
+    books.post();
+    EXPECT_EQ(stored(QStringLiteral("select char_length(BNAME) from TREEBOOKS")), QStringLiteral("100"));
+}
+
+TEST_F(BoundTexts, LettersInANumberFieldAreRefusedAndTheRecordStaysInEditState)
+{
+    testsupport::Reader(data.treePath())
+        .exec(QStringLiteral(
+            "insert into TREEMOVIES (TREEID, TREEPID, TITLE, LENGTHMIN) values (701, 181, 'Heat', 170)"));
+    db::Table& movies = table(QStringLiteral("TREEMOVIES"));
+    auto* length = new widgets::DBEdit(&window);
+    auto* title = new widgets::DBEdit(&window);
+    length->setGeometry(10, 10, 100, 24);
+    title->setGeometry(10, 40, 100, 24);
+    length->setDataSource(source(movies));
+    length->setDataField(QStringLiteral("LENGTHMIN"));
+    title->setDataSource(source(movies));
+    title->setDataField(QStringLiteral("TITLE"));
+    showWindow();
+
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClicks(length, QStringLiteral("long"));
+    // Leaving the edit: the field refuses the text, the edit keeps it and the focus.
+    QTest::keyClick(length, Qt::Key_Tab);
+    EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("'long' is not a valid integer value")}));
+    EXPECT_TRUE(length->hasFocus());
+    EXPECT_EQ(length->text(), QStringLiteral("long"));
+    EXPECT_EQ(movies.state(), db::DataSetState::Edit);
+
+    // Posting meets the same refusal and writes nothing.
+    EXPECT_THROW(movies.post(), std::exception);
+    EXPECT_EQ(movies.state(), db::DataSetState::Edit);
+    EXPECT_EQ(length->text(), QStringLiteral("long"));
+    length->selectAll();
+    QTest::keyClicks(length, QStringLiteral("171"));
+    movies.post();
+    EXPECT_EQ(stored(QStringLiteral("select LENGTHMIN from TREEMOVIES where TREEID = 701")), QStringLiteral("171"));
+}
+
+TEST_F(BoundTexts, WithNoOpenDataSetTypingIsRefused)
+{
+    db::Table& books = table(QStringLiteral("TREEBOOKS"), QString(), false);
+    widgets::DBEdit edit(&window);
+    edit.setDataSource(source(books));
+    edit.setDataField(QStringLiteral("BNAME"));
+    showWindow();
+    edit.setFocus();
+    QTest::keyClicks(&edit, QStringLiteral("abc"));
+    EXPECT_EQ(edit.text(), QString());
+    EXPECT_FALSE(edit.link()->modified());
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "support/TestData.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+/// Tables of a fresh copy of the shipped tree database, each with its data source, opened in one
+/// transaction, and the controls under test on one shown window. Errors of the controls' events go to
+/// the scripted dialogs.
+class TreeTables : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const datastore::DataSettings settings = data.settings();
+        db::ConnectParams params;
+        params.userName = settings.user;
+        params.password = settings.password;
+        params.roleName = settings.role;
+        database.setDatabaseName(data.treePath());
+        database.setParams(params);
+        database.open();
+        transaction.setDefaultDatabase(&database);
+        window.resize(600, 400);
+    }
+
+    void TearDown() override
+    {
+        window.hide();
+        for (auto& t : tables)
+            t->close();
+    }
+
+    /// A table named `objectName` on `tableName`; opened unless told otherwise.
+    db::Table& table(const QString& tableName, const QString& orderBy = QString(), bool open = true)
+    {
+        auto t = std::make_unique<db::Table>();
+        t->setObjectName(QStringLiteral("ftb") + tableName);
+        t->setTransaction(&transaction);
+        t->setTableName(tableName);
+        t->setOrderBy(orderBy);
+        auto s = std::make_unique<db::DataSource>();
+        s->setDataSet(t.get());
+        tables.push_back(std::move(t));
+        sources.push_back(std::move(s));
+        if (open)
+            tables.back()->open();
+        return *tables.back();
+    }
+
+    db::DataSource* source(const db::Table& t)
+    {
+        for (size_t i = 0; i < tables.size(); ++i)
+            if (tables[i].get() == &t)
+                return sources[i].get();
+        return nullptr;
+    }
+
+    /// Commits and reads a value back through an independent connection.
+    QString stored(const QString& sql)
+    {
+        transaction.commit();
+        testsupport::Reader reader(data.treePath());
+        return reader.value(sql);
+    }
+
+    void showWindow()
+    {
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+    }
+
+    testsupport::TempData data;
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedDialogs installed{&dialogs};
+    db::Database database;
+    db::Transaction transaction;
+    std::vector<std::unique_ptr<db::Table>> tables;
+    std::vector<std::unique_ptr<db::DataSource>> sources;
+    QWidget window;
+};
