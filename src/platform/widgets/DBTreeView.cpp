@@ -111,7 +111,9 @@ std::vector<DBTreeView::NodeRow> DBTreeView::readLevel(const QVariant& parentKey
     if (!filter.isEmpty())
         sql += QStringLiteral(" AND T.%1 = :rowfilter").arg(filter);
     QString order = t->orderBy().isEmpty() ? m_masterField : t->orderBy();
-    sql += QStringLiteral(" ORDER BY T.%1").arg(quoted(order));
+    // Sorted by an expression: a level is a few rows found through the parent key's index, while ordering by
+    // the column itself lets the server walk the order column's index over the whole table instead.
+    sql += QStringLiteral(" ORDER BY COALESCE(T.%1, T.%1)").arg(quoted(order));
 
     if (m_query->transaction() != t->transaction())
         m_query->setTransaction(t->transaction());
