@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include <ctime>
@@ -38,8 +37,8 @@ struct ScanWindow
 ///
 /// Hidden entries (a name beginning with ".") and entries that are neither regular files nor folders
 /// (devices, sockets, pipes, symbolic links) are left out, so links are never followed. A sub-folder that
-/// cannot be entered is catalogued as a node without contents. Names that are not valid UTF-8 are stored
-/// with U+FFFD in place of each invalid byte sequence.
+/// cannot be entered is catalogued as a node without contents. In names that are not valid UTF-8 each byte
+/// that belongs to no valid sequence is stored as U+FFFD.
 class DiskScan
 {
 public:
