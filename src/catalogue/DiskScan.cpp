@@ -200,7 +200,9 @@ void DiskScan::FileFind(DIR* dir, int parent)
     const QString dateName = QStringLiteral("FILEDATE");
     const QString sizeName = QStringLiteral("FILESIZE");
 
-    // Files first, in the order of the listing; folders are kept for afterwards.
+    // Files first, in the order of the listing; folders are kept for afterwards. The files of one folder
+    // share their parent, and no other folder's file is written before the last of them.
+    files->setParam(parentName, parent);
     for (;;) {
         errno = 0;
         dirent* entry = readdir(dir);
@@ -236,7 +238,6 @@ void DiskScan::FileFind(DIR* dir, int parent)
             caption(QString::number(NextScanTreeID) + QLatin1Char(' ') + QString::number(parent) + QLatin1Char(' ') +
                     fileName);
         files->setParam(idName, NextScanTreeID);
-        files->setParam(parentName, parent);
         files->setParam(nameName, fileName);
         files->setParam(dateName, fileDateColumn(status));
         files->setParam(sizeName, GetFileSize(status));
