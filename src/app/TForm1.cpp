@@ -4,6 +4,8 @@
 
 #include "datastore/TdmMain.h"
 #include "explorer/window/CategoryTree.h"
+#include "explorer/window/RecordNavigator.h"
+#include "explorer/window/RecordPages.h"
 #include "platform/shell/ShellIcons.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBTreeView.h"
@@ -124,6 +126,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     BuildSetupPage();
     aboutPage = new AboutPage(DCPage4);
     categoryTree = new CategoryTree(this);
+    recordPages = new RecordPages(this);
+    recordNavigator = new RecordNavigator(this, recordPages);
     ConnectHandlers();
 
     if (QScreen* s = screen())
@@ -466,6 +470,7 @@ void TForm1::BindDataControls()
 {
     // The record pages and the other trees bind theirs here as well.
     categoryTree->BindDataControls();
+    recordPages->BindDataControls();
 }
 
 void TForm1::InitTextEditor()

@@ -16,6 +16,8 @@ class QToolButton;
 
 class AboutPage;
 class CategoryTree;
+class RecordNavigator;
+class RecordPages;
 
 namespace widgets {
 class ImageList;
@@ -205,6 +207,10 @@ public:
     // ---- parts of the window
     /// The category tree JvDBTreeView1 in TreeFrame, its menu and the node-click road.
     CategoryTree* categoryTree;
+    /// The grids and data-aware controls of the category pages.
+    RecordPages* recordPages;
+    /// The record buttons of LMDGroupBox31 and the web address buttons of the category pages.
+    RecordNavigator* recordNavigator;
 
 protected:
     void showEvent(QShowEvent* event) override;

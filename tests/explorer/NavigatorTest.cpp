@@ -1,0 +1,195 @@
+#include "RecordPagesFixture.h"
+
+#include "platform/shell/AddressOpener.h"
+#include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBMemo.h"
+
+using testsupport::Reader;
+
+namespace {
+
+class NavigatorTest : public RecordPagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordPagesFixture::SetUp();
+        previousOpener = shell::installAddressOpener(&opener);
+    }
+    void TearDown() override { shell::installAddressOpener(previousOpener); }
+
+    /// The largest TREEID of the tree and the eight category tables, as committed.
+    int largestTreeId()
+    {
+        return Reader(data.treePath())
+            .value(QStringLiteral(
+                "select max(m) from (select max(TREEID) m from TREEDB union all select max(TREEID) from TREEPEOPLE "
+                "union all select max(TREEID) from TREEURLS union all select max(TREEID) from TREETEXTS union all "
+                "select max(TREEID) from TREEBOOKS union all select max(TREEID) from TREENOTES union all select "
+                "max(TREEID) from TREEPASSWORDS union all select max(TREEID) from TREEMOVIES union all select "
+                "max(TREEID) from TREEFILES)"))
+            .toInt();
+    }
+
+    QString bookName() const { return field(dmMain->ftbBooks, "BNAME"); }
+
+    shell::RecordingAddressOpener opener;
+    shell::AddressOpener* previousOpener = nullptr;
+};
+
+} // namespace
+
+TEST_F(NavigatorTest, ARecordTypedIntoAnEmptyFolderIsSavedWithItsStampAndTheTreeWalksBackToTheFolder)
+{
+    clickNode(QStringLiteral("30 3002"));
+    typeInto(pages->DBEdit19, QStringLiteral("www.example.org"));
+    typeInto(pages->meUrlDESCRIPTION, QStringLiteral("an example"));
+    const int stamp = largestTreeId() + 2;
+
+    click(Form1->aRxSpeedButton22); // "Save"
+
+    const auto stored =
+        Reader(data.treePath())
+            .rows(QStringLiteral("select TREEID, TREEPID, URL, DESCRIPTION from TREEURLS where TREEPID = 3002"));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0][0].toInt(), stamp);
+    EXPECT_EQ(stored[0][1].toString(), QStringLiteral("3002"));
+    EXPECT_EQ(stored[0][2].toString(), QStringLiteral("www.example.org"));
+    EXPECT_EQ(stored[0][3].toString(), QStringLiteral("an example"));
+    // Back at the folder: the tree selects it and the page shows its record.
+    EXPECT_EQ(widgets::DBTreeView::nodeKey(tree->currentItem()).toString(), QStringLiteral("3002"));
+    EXPECT_EQ(treeId(), QStringLiteral("3002"));
+    EXPECT_EQ(pages->DBEdit19->text(), QStringLiteral("www.example.org"));
+    EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+TEST_F(NavigatorTest, SaveBeforeAnyClickCommitsAndWalksNowhere)
+{
+    dmMain->ftbContacts->insert();
+    dmMain->ftbContacts->fieldByName(QStringLiteral("FNAME"))->setAsString(QStringLiteral("Root contact"));
+    click(Form1->aRxSpeedButton22);
+    EXPECT_EQ(
+        Reader(data.treePath()).value(QStringLiteral("select TREEPID from TREEPEOPLE where FNAME = 'Root contact'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(treeId(), QStringLiteral("1"));
+    EXPECT_FALSE(tree->currentItem() && tree->currentItem()->isExpanded());
+}
+
+TEST_F(NavigatorTest, InsDelAndTheMovesActOnTheRecordsOfThePageShown)
+{
+    clickNode(QStringLiteral("90 9001"));
+    EXPECT_EQ(bookName(), QStringLiteral("First"));
+    click(Form1->aRxSpeedButton8); // "First"
+    click(Form1->aRxSpeedButton9); // "Prev" on the first record
+    EXPECT_EQ(bookName(), QStringLiteral("First"));
+    click(Form1->aRxSpeedButton10); // "Next"
+    EXPECT_EQ(bookName(), QStringLiteral("Second"));
+    EXPECT_EQ(pages->RxDBGrid5->currentIndex().row(), 1);
+    click(Form1->aRxSpeedButton11); // "Last"
+    click(Form1->aRxSpeedButton10); // "Next" on the last record
+    EXPECT_EQ(bookName(), QStringLiteral("Third"));
+
+    click(Form1->aRxSpeedButton7); // "Del", at once
+    EXPECT_EQ(pages->RxDBGrid5->rowCount(), 2);
+    click(Form1->aRxSpeedButton6); // "Ins"
+    EXPECT_EQ(dmMain->ftbBooks->state(), db::DataSetState::Insert);
+    typeInto(pages->edBookBNAME, QStringLiteral("Fourth"));
+    click(Form1->aRxSpeedButton22);
+
+    const auto books =
+        Reader(data.treePath()).rows(QStringLiteral("select BNAME from TREEBOOKS where TREEPID = 9001 order by BNAME"));
+    ASSERT_EQ(books.size(), 3u);
+    EXPECT_EQ(books[0][0].toString(), QStringLiteral("First"));
+    EXPECT_EQ(books[1][0].toString(), QStringLiteral("Fourth"));
+    EXPECT_EQ(books[2][0].toString(), QStringLiteral("Second"));
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+TEST_F(NavigatorTest, DelInAFolderWithoutRecordsShowsTheDataLayersRefusal)
+{
+    clickNode(QStringLiteral("30 3002"));
+    click(Form1->aRxSpeedButton7);
+    EXPECT_EQ(program.dialogs.errors(),
+              QStringList({QStringLiteral("ftbUrls: Cannot perform this operation on an empty dataset")}));
+}
+
+TEST_F(NavigatorTest, OnTheContactsPageTheButtonsActOnTheAlbumOnlyWhilePicturesIsShown)
+{
+    clickNode(QStringLiteral("1 2001"));
+    showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+    click(Form1->aRxSpeedButton6); // "Ins"
+    EXPECT_EQ(dmMain->ftbContactPics->state(), db::DataSetState::Insert);
+    EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Browse);
+    typeInto(pages->DBMemo13, QStringLiteral("at the lake"));
+    click(Form1->aRxSpeedButton22);
+    EXPECT_EQ(Reader(data.treePath())
+                  .value(QStringLiteral("select TREEID || ' ' || TREEPID || ' ' || DESCRIPTION from TREEPEOPLE_PICS")),
+              QStringLiteral("2101 2001 at the lake"));
+
+    for (QWidget* page : {Form1->pDBBrowser, Form1->tsContactFullData, Form1->tsContactList}) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        showInnerPage(Form1->pcContacts, page);
+        click(Form1->aRxSpeedButton6);
+        EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Insert);
+        EXPECT_EQ(dmMain->ftbContactPics->state(), db::DataSetState::Browse);
+        dmMain->ftbContacts->cancel();
+    }
+}
+
+TEST_F(NavigatorTest, OnTheFilesPageTheMovesLeaveTheFilesAloneWhileTheDBBrowserIsShown)
+{
+    clickNode(QStringLiteral("210 21001"));
+    const QString first = field(dmMain->ftbFiles, "FILENAME");
+    showInnerPage(Form1->pcFiles, Form1->DBImages);
+    for (QToolButton* move : {Form1->aRxSpeedButton10, Form1->aRxSpeedButton11, Form1->aRxSpeedButton9})
+        click(move);
+    EXPECT_EQ(field(dmMain->ftbFiles, "FILENAME"), first);
+
+    for (QWidget* page : {Form1->OriginalImages, Form1->tsFileList}) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        showInnerPage(Form1->pcFiles, page);
+        click(Form1->aRxSpeedButton8);
+        click(Form1->aRxSpeedButton10);
+        EXPECT_EQ(field(dmMain->ftbFiles, "FILENAME"), QStringLiteral("b.jpg"));
+    }
+}
+
+TEST_F(NavigatorTest, AWebAddressGoesToTheShellAsItIsUnlessItIsEmpty)
+{
+    clickNode(QStringLiteral("30 3001"));
+    click(pages->aLbButton10); // no address
+    EXPECT_TRUE(opener.opened.isEmpty());
+    click(Form1->aRxSpeedButton10);
+    click(pages->aLbButton10); // blanks only
+    EXPECT_EQ(opener.opened, QStringList({QStringLiteral("   ")}));
+
+    // What the user typed beside the button is what opens.
+    typeInto(pages->DBEdit19, QStringLiteral("www.example.org"));
+    click(pages->aLbButton10);
+    EXPECT_EQ(opener.opened.last(), QStringLiteral("www.example.org"));
+
+    struct Button
+    {
+        const char* folder;
+        widgets::PageControl* pager; // with the inner page that holds the button, if any
+        QWidget* page;
+        QToolButton* button;
+        const char* address;
+    };
+    const Button buttons[] = {
+        {"1 2001", Form1->pcContacts, Form1->tsContactFullData, pages->aLbButton9, "ann.example.org"},
+        {"180 18001", Form1->pcMovies, Form1->tsMovieDetails, pages->aLbButton11, "heat.example.org"},
+        {"150 15001", nullptr, nullptr, pages->aLbButton32, "mail.example.org"},
+    };
+    for (const Button& b : buttons) {
+        clickNode(QLatin1String(b.folder));
+        if (b.pager)
+            showInnerPage(b.pager, b.page);
+        click(b.button);
+        EXPECT_EQ(opener.opened.last(), QLatin1String(b.address));
+    }
+    EXPECT_EQ(opener.opened.size(), 5);
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}

@@ -1,0 +1,217 @@
+#include "RecordPagesFixture.h"
+
+#include "platform/widgets/DBDateEdit.h"
+#include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBLookupComboBox.h"
+#include "platform/widgets/DBMemo.h"
+
+#include <QLocale>
+
+#include <utility>
+#include <vector>
+
+using testsupport::Reader;
+
+namespace {
+
+using RecordPagesTest = RecordPagesFixture;
+
+/// The text a data-aware control shows.
+QString shownText(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        return memo->toPlainText();
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return box->currentText();
+    if (auto* date = qobject_cast<widgets::DBDateEdit*>(control))
+        return date->editor()->text();
+    ADD_FAILURE() << "no text control: " << control->objectName().toStdString();
+    return QString();
+}
+
+QStringList headers(widgets::DBGrid* grid)
+{
+    QStringList titles;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        titles << grid->model()->headerData(i, Qt::Horizontal).toString();
+    return titles;
+}
+
+QString shortDate(int y, int m, int d)
+{
+    return QDate(y, m, d).toString(QLocale().dateFormat(QLocale::ShortFormat));
+}
+
+} // namespace
+
+TEST_F(RecordPagesTest, EachPageShowsTheFoldersRecordsInItsGridAndTheCurrentRecordInItsControls)
+{
+    struct Case
+    {
+        const char* folder;
+        QWidget* page;
+        widgets::DBGrid* grid;
+        QStringList titles;
+        int column; // a cell of the first row, and its text
+        QString cell;
+        std::vector<std::pair<QWidget*, QString>> shown;
+    };
+    RecordPages* p = pages;
+    const Case cases[] = {
+        {"1 2001",
+         Form1->tsContacts,
+         p->DBGrid21,
+         {"First Name", "S Name", "Family", "GSM", "Home Phone", "Work Phone 1"},
+         3,
+         "0700",
+         {{p->edContactFNAME, "Ann"},
+          {p->edContactSNAME, "B"},
+          {p->edContactFAMYLY, "Carter"},
+          {p->edContactEMAIL1, "ann@example.org"},
+          {p->edContactEMAIL2, "a2@example.org"},
+          {p->edContactPERSURL, "ann.example.org"},
+          {p->edContactICQNUM, "555"},
+          {p->edContactGSM, "0700"},
+          {p->edContactHOMEPHONE1, "h1"},
+          {p->edContactHOMEPHONE2, "h2"},
+          {p->edContactWORKPHONE1, "w1"},
+          {p->edContactWORKPHONE2, "w2"},
+          {p->lcContactCOUNTRYID, "Ruritania"},
+          {p->edContactTOWN, "Zenda"},
+          {p->edContactPOSTCODE, "12345"},
+          {p->meContactSTREET, "1 Castle Road"}}},
+        {"30 3001",
+         Form1->tsUrls,
+         p->DBGrid1,
+         {"URL", "DESCRIPTION"},
+         1,
+         "no address",
+         {{p->DBEdit19, ""}, {p->meUrlDESCRIPTION, "no address"}}},
+        {"60 6001", Form1->tsTexts, p->DBGrid2, {"Title:"}, 0, "Memo", {{p->DBMemo1, "about it"}}},
+        {"90 9001",
+         Form1->tsBooks,
+         p->RxDBGrid5,
+         {"Book name:", "Author:"},
+         1,
+         "A1",
+         {{p->edBookBNAME, "First"}, {p->edBookAUTOR, "A1"}, {p->meBookDESCRIPTION, "d1"}}},
+        {"120 12001", Form1->tsNotes, p->RxDBGrid7, {"Description:"}, 0, "shopping", {{p->reNoteNOTES, "milk"}}},
+        {"150 15001",
+         Form1->tsPasswords,
+         p->RxDBGrid3,
+         {"URLS", "USERNAMES", "PASSWORDS"},
+         2,
+         "aoagolofccgg",
+         {{p->DBEdit21, "mail.example.org"}, {p->DBEdit22, "ann"}, {p->DBMemo4, "mail"}}},
+        {"180 18001",
+         Form1->tsMovies,
+         p->RxDBGrid6,
+         {"TITLE", "DESCRIPTION", "RATING"},
+         2,
+         "902",
+         {{p->edMovieTITLE, "Heat"},
+          {p->edMovieTRANSLATEDTITLE, "Hitze"},
+          {p->lcMovieMEDIA, "Wax cylinder"},
+          {p->deMovieDATE_SAVED, shortDate(1996, 2, 3)},
+          {p->edMovieDIRECTOR, "Mann"},
+          {p->edMoviePRODUCER, "Art"},
+          {p->lcMovieCATEGORY, ""},
+          {p->edMovieYEARS, "1995"},
+          {p->edMovieLENGTHMIN, "170"},
+          {p->edMovieMOVIEURL, "heat.example.org"},
+          {p->reMovieDESCRIPTION, "crime"},
+          {p->reMovieCOMMNENT, "long"},
+          {p->edMovieFILESIZE, "4096"},
+          {p->edMovieSUBTITLES, "en"},
+          {p->edMovieMEDIASCOUNT, "2"},
+          {p->lcMovieRATING, "Nine-o-two"}}},
+        {"210 21001",
+         Form1->tsFiles,
+         p->RxDBGrid1,
+         {"FILENAME", "FILESIZE", "FILEDATE"},
+         1,
+         "100",
+         {{p->edFileDESCRIPTION, "first"},
+          {p->edFileFILENAME, "a.jpg"},
+          {p->edFileFILESIZE, "100"},
+          {p->edFileFILEDATE, "01.02.2003"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        clickNode(QLatin1String(c.folder));
+        EXPECT_EQ(Form1->pcCategories->activePage(), c.page);
+        EXPECT_EQ(headers(c.grid), c.titles);
+        EXPECT_EQ(c.grid->cellText(0, c.column), c.cell);
+        for (const auto& [control, text] : c.shown)
+            EXPECT_EQ(shownText(control), text) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(pages->RxDBGrid1->rowCount(), 3);
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+TEST_F(RecordPagesTest, AFolderWithoutRecordsShowsNothingAndTypingStartsARecordThere)
+{
+    clickNode(QStringLiteral("30 3002"));
+    EXPECT_EQ(pages->DBGrid1->rowCount(), 0);
+    EXPECT_EQ(pages->DBEdit19->text(), QString());
+    EXPECT_EQ(pages->meUrlDESCRIPTION->toPlainText(), QString());
+
+    typeInto(pages->DBEdit19, QStringLiteral("www.example.org"));
+    EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Insert);
+    EXPECT_EQ(field(dmMain->ftbUrls, "TREEPID"), QStringLiteral("3002"));
+    EXPECT_EQ(pages->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(pages->DBEdit19->text(), QStringLiteral("www.example.org"));
+}
+
+TEST_F(RecordPagesTest, ACountryPickedInTheLookupBoxIsStoredAsItsIdentifier)
+{
+    clickNode(QStringLiteral("1 2001"));
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    typeInto(pages->lcContactCOUNTRYID, QStringLiteral("Freedonia"), false);
+    EXPECT_EQ(pages->lcContactCOUNTRYID->currentText(), QStringLiteral("Freedonia"));
+    EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Edit);
+
+    click(Form1->aRxSpeedButton22);
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select COUNTRYID from TREEPEOPLE where FNAME = 'Ann'")),
+              QStringLiteral("902"));
+    EXPECT_EQ(pages->lcContactCOUNTRYID->currentText(), QStringLiteral("Freedonia"));
+}
+
+TEST_F(RecordPagesTest, TheMovieListShowsTheRatingsNumberAndTheDetailsItsTextOrNothingForAnUnknownOne)
+{
+    clickNode(QStringLiteral("180 18001"));
+    showInnerPage(Form1->pcMovies, Form1->tsMovieDetails);
+    EXPECT_EQ(pages->lcMovieRATING->currentText(), QStringLiteral("Nine-o-two"));
+    click(Form1->aRxSpeedButton10); // "Next"
+    EXPECT_EQ(pages->edMovieTITLE->text(), QStringLiteral("Odd"));
+    EXPECT_EQ(pages->lcMovieRATING->currentText(), QString());
+    EXPECT_EQ(pages->lcMovieRATING->currentIndex(), -1);
+    EXPECT_EQ(pages->RxDBGrid6->cellText(0, 2), QStringLiteral("902"));
+    EXPECT_EQ(pages->RxDBGrid6->cellText(1, 2), QStringLiteral("99"));
+    EXPECT_EQ(dmMain->ftbMovies->state(), db::DataSetState::Browse);
+}
+
+TEST_F(RecordPagesTest, LettersTypedAsTheLengthAreRefusedAndTheRecordStaysInEditState)
+{
+    clickNode(QStringLiteral("180 18001"));
+    showInnerPage(Form1->pcMovies, Form1->tsMovieDetails);
+    typeInto(pages->edMovieLENGTHMIN, QStringLiteral("long"));
+    ASSERT_EQ(dmMain->ftbMovies->state(), db::DataSetState::Edit);
+
+    click(Form1->aRxSpeedButton22); // "Save"
+    EXPECT_EQ(program.dialogs.errors(), QStringList({QStringLiteral("'long' is not a valid integer value")}));
+    EXPECT_EQ(dmMain->ftbMovies->state(), db::DataSetState::Edit);
+    EXPECT_EQ(pages->edMovieLENGTHMIN->text(), QStringLiteral("long"));
+    Reader reader(data.treePath());
+    EXPECT_EQ(reader.value(QStringLiteral("select LENGTHMIN from TREEMOVIES where TITLE = 'Heat'")),
+              QStringLiteral("170"));
+
+    typeInto(pages->edMovieLENGTHMIN, QStringLiteral("171"));
+    click(Form1->aRxSpeedButton22);
+    EXPECT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_EQ(reader.value(QStringLiteral("select LENGTHMIN from TREEMOVIES where TITLE = 'Heat'")),
+              QStringLiteral("171"));
+}
