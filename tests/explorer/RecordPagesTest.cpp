@@ -1,8 +1,11 @@
 #include "RecordPagesFixture.h"
 
+#include "platform/pictures/Bitmap.h"
+#include "platform/pictures/JpegCodec.h"
 #include "platform/widgets/DBDateEdit.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBImage.h"
 #include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBMemo.h"
 
@@ -214,4 +217,28 @@ TEST_F(RecordPagesTest, LettersTypedAsTheLengthAreRefusedAndTheRecordStaysInEdit
     EXPECT_EQ(program.dialogs.errors().size(), 1);
     EXPECT_EQ(reader.value(QStringLiteral("select LENGTHMIN from TREEMOVIES where TITLE = 'Heat'")),
               QStringLiteral("171"));
+}
+
+TEST_F(RecordPagesTest, TheContactPictureAndTheFilesStoredThumbnailShowInTheirImages)
+{
+    pictures::Bitmap green(30, 20);
+    green.fill(Qt::green);
+    const QByteArray jpeg = pictures::JpegCodec::encode(green, 90);
+
+    clickNode(QStringLiteral("1 2001"));
+    EXPECT_TRUE(pages->EDBImage1->picture().isNull());
+    dmMain->ftbContacts->edit();
+    dmMain->ftbContacts->fieldByName(QStringLiteral("PICTURE"))->setAsBytes(jpeg);
+    EXPECT_EQ(pages->EDBImage1->picture().size(), QSize(30, 20));
+
+    clickNode(QStringLiteral("210 21001"));
+    EXPECT_TRUE(pages->EDBImage4->picture().isNull());
+    dmMain->ftbTreeImages->insert();
+    dmMain->ftbTreeImages->fieldByName(QStringLiteral("IMAGEDATA"))->setAsBytes(jpeg);
+    dmMain->ftbTreeImages->post();
+    EXPECT_EQ(pages->EDBImage4->picture().size(), QSize(30, 20));
+    click(Form1->aRxSpeedButton10); // "Next": a file without a thumbnail
+    EXPECT_TRUE(pages->EDBImage4->picture().isNull());
+    click(Form1->aRxSpeedButton8); // "First"
+    EXPECT_EQ(pages->EDBImage4->picture().size(), QSize(30, 20));
 }

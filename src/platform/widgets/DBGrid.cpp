@@ -277,7 +277,9 @@ void DBGrid::fillView()
     db::DataSet* ds = dataSet();
     if (!ds || !ds->active() || !ds->canFetchMore())
         return;
-    const int shown = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+    // The grid's own height: a grid not shown yet has its geometry, but its viewport is not laid out.
+    const int shown =
+        std::max(height(), viewport()->height()) / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
     if (ds->bufferedCount() < shown)
         ds->fetchMore(shown - ds->bufferedCount());
 }
