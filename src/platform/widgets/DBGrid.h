@@ -18,10 +18,12 @@ class DBGridModel;
 
 /// A grid of the rows of a data source: one row per record, one column per listed field, headed by its
 /// title (the field's name when it has none). The current row is the dataset's: moving in the grid moves
-/// the dataset (which posts a modified record first), and moving the dataset moves the grid. Rows are
-/// read as the grid scrolls, so a dataset of many rows opens quickly. Cells are edited in place: the first
-/// change typed into a cell puts the dataset into edit state, and leaving the cell writes the text into
-/// the field; a text the field refuses raises the data layer's error and the cell stays open.
+/// the dataset (which posts a modified record first), and moving the dataset moves the grid. Rows are read
+/// as the grid scrolls, so a dataset of many rows opens quickly; after a jump of the dataset (locating or
+/// going last through its order column) the grid shows the rows from there on, and the rows before come in
+/// as the dataset moves back. Cells are edited in place: the first change typed into a cell puts the
+/// dataset into edit state, and leaving the cell writes the text into the field; a text the field refuses
+/// raises the data layer's error and the cell stays open.
 class DBGrid : public QTableView
 {
     Q_OBJECT
