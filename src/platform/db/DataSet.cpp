@@ -495,19 +495,7 @@ void DataSet::insert()
     if (readOnly())
         raiseDataSetError(displayName(), QStringLiteral("Cannot modify a read-only dataset"));
     checkBrowseMode();
-    Row row;
-    row.values.assign(m_fields.size(), QVariant());
-    m_changed.assign(m_fields.size(), false);
-    initNewRow(row);
-    m_insertIndex = m_current < 0 ? 0 : m_current;
-    m_rows.insert(m_rows.begin() + m_insertIndex, row);
-    m_current = m_insertIndex;
-    m_editRow = std::move(row);
-    m_modified = false;
-    m_state = DataSetState::Insert;
-    m_eof = m_bof = false;
-    notifyStateChanged();
-    notifyDataChanged();
+    startInsert(m_current < 0 ? 0 : m_current);
 }
 
 void DataSet::append()
@@ -518,12 +506,17 @@ void DataSet::append()
     checkBrowseMode();
     while (fetchOne()) {
     }
+    startInsert(static_cast<int>(m_rows.size()));
+}
+
+void DataSet::startInsert(int index)
+{
     Row row;
     row.values.assign(m_fields.size(), QVariant());
     m_changed.assign(m_fields.size(), false);
     initNewRow(row);
-    m_insertIndex = static_cast<int>(m_rows.size());
-    m_rows.push_back(row);
+    m_insertIndex = index;
+    m_rows.insert(m_rows.begin() + m_insertIndex, row);
     m_current = m_insertIndex;
     m_editRow = std::move(row);
     m_modified = false;

@@ -166,6 +166,7 @@ private:
     void requireActive() const;
     void requireEditing() const;
     bool fetchOne();
+    void startInsert(int index);
     void doScroll();
     void clearBuffer();
     bool modifiedRow() const { return m_modified; }
