@@ -77,7 +77,12 @@ Picture PngReader::read(ByteView data, const ReadOptions&)
 
     png_set_read_fn(png, state.get(), readBytes);
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
-    // The library takes a chunk's stated length as the size of its buffer; no chunk is longer than the file.
+    // The library takes a chunk's stated length as the size of its buffer, and for text and profile chunks it
+    // does not check that length against any limit: a small file could make it allocate 2 GB. Those chunks are
+    // not needed for the pixels, so they are skipped unread; no other chunk may be longer than the file.
+    static const png_byte skipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, skipped, int(sizeof skipped / 5));
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_chunk_malloc_max(png, png_alloc_size_t(std::max<std::size_t>(data.size(), 4096)));
     png_read_info(png, info);
 
