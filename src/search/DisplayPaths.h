@@ -25,7 +25,7 @@ class DisplayPaths
 public:
     enum class Statements
     {
-        /// Each lookup is the design's literal statement, set anew on the data module's
+        /// Each lookup is a statement with the id as a literal, set anew on the data module's
         /// fsqlFormNodeFullDBPath; nothing is kept between calls.
         AsWritten,
         /// The same lookups prepared once with a parameter, and the name paths of nodes whose chain

@@ -43,8 +43,8 @@ protected:
             node(1002, 90, QStringLiteral("Dune folder"), 91),
             QStringLiteral("insert into treebooks (treeid, treepid, bname, autor, description) "
                            "values (2001, 1001, 'Dune', 'Frank Herbert', 'Dune desert')"),
-            QStringLiteral(
-                "insert into treebooks (treeid, treepid, bname, autor) values (2002, 90, 'Atlas', 'O''Brien')"),
+            QStringLiteral("insert into treebooks (treeid, treepid, bname, autor) values (2002, 90, 'Atlas of "
+                           "O''Brien', 'O''Brien')"),
             QStringLiteral("insert into treebooks (treeid, treepid) values (2003, 90)"),
             QStringLiteral("insert into treenotes (treeid, treepid, notes) values (2004, 120, 'plus words here')"),
             QStringLiteral("insert into treetexts (treeid, treepid, texts, title) "
@@ -153,8 +153,8 @@ TEST_F(SimpleSearchTest, TextAndQuoteHitsShowTheirStoredValues)
     EXPECT_EQ(gridRows(), (std::vector<Hit>{{QStringLiteral("2005"), QStringLiteral("Body of text"),
                                              QStringLiteral("TEXT: DaVO\\Texts\\Body of text")}}));
     search(QStringLiteral("o'brien"));
-    EXPECT_EQ(gridRows(), (std::vector<Hit>{{QStringLiteral("2002"), QStringLiteral("Atlas"),
-                                             QStringLiteral("BOOK: DaVO\\Books\\Atlas")}}));
+    EXPECT_EQ(gridRows(), (std::vector<Hit>{{QStringLiteral("2002"), QStringLiteral("Atlas of O'Brien"),
+                                             QStringLiteral("BOOK: DaVO\\Books\\Atlas of O'Brien")}}));
 }
 
 TEST_F(SimpleSearchTest, CaptionNamesEachHitThenTheTitle)
