@@ -437,6 +437,14 @@ void Statement::prepare(IAttachment* attachment, ITransaction* transaction, cons
     });
 }
 
+unsigned Statement::affectedRecords() const
+{
+    if (!m_stmt)
+        return 0;
+    Status st;
+    return guarded([&] { return static_cast<unsigned>(m_stmt->getAffectedRecords(&st)); });
+}
+
 bool Statement::returnsCursor() const
 {
     return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;

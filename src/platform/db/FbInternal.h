@@ -133,6 +133,8 @@ public:
     /// Executes; when the statement returns one row (RETURNING, singleton), its values are given back.
     std::vector<QVariant> execute(ITransaction* transaction, const std::vector<QVariant>& values,
                                   unsigned* affected = nullptr);
+    /// The rows changed by the last execution.
+    unsigned affectedRecords() const;
 
 private:
     IAttachment* m_attachment = nullptr;

@@ -84,7 +84,11 @@ void Query::parseParams()
 
 void Query::setParam(const QString& name, const QVariant& value)
 {
-    m_params.insert(name.toUpper(), value);
+    auto it = m_params.find(name);
+    if (it != m_params.end())
+        *it = value;
+    else
+        m_params.insert(name.toUpper(), value);
 }
 
 QVariant Query::param(const QString& name) const
@@ -134,6 +138,7 @@ void Query::openCursor()
         unsigned affected = 0;
         m_stmt->statement.execute(transaction()->handle(), paramValues(), &affected);
         m_rowsAffected = static_cast<int>(affected);
+        m_countKnown = true;
         setCursor(nullptr);
         return;
     }
@@ -151,15 +156,24 @@ void Query::execSql()
     close();
     prepare();
     transaction()->ensureStarted();
-    unsigned affected = 0;
     if (m_stmt->statement.returnsCursor()) {
         // A select run for its effect: open and close its cursor.
         auto cursor = m_stmt->statement.openCursor(transaction()->handle(), paramValues());
         cursor.reset();
+        m_countKnown = true;
+        m_rowsAffected = 0;
     } else {
-        m_stmt->statement.execute(transaction()->handle(), paramValues(), &affected);
+        // The count is asked of the database only when somebody wants it.
+        m_stmt->statement.execute(transaction()->handle(), paramValues());
+        m_countKnown = false;
     }
-    m_rowsAffected = static_cast<int>(affected);
+}
+
+int Query::rowsAffected() const
+{
+    if (!m_countKnown && m_stmt->statement.prepared())
+        return static_cast<int>(m_stmt->statement.affectedRecords());
+    return m_rowsAffected;
 }
 
 } // namespace db

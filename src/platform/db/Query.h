@@ -33,7 +33,7 @@ public:
     /// Executes a statement that returns no cursor; returns the rows it changed where known.
     void execSql();
     /// The number of rows affected by the last execution.
-    int rowsAffected() const { return m_rowsAffected; }
+    int rowsAffected() const;
 
 protected:
     void openCursor() override;
@@ -50,6 +50,7 @@ private:
     QHash<QString, QVariant> m_params; // upper-case name -> value
     bool m_prepared = false;
     int m_rowsAffected = 0;
+    bool m_countKnown = true;
     struct Prepared;
     std::unique_ptr<Prepared> m_stmt;
 };

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QTreeWidget>
 #include <QVariant>
-
-class QMenu;
-
-namespace db {
-class DataSource;
-class Table;
-class Query;
-} // namespace db
 
 namespace widgets {
 
