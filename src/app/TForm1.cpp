@@ -4,6 +4,8 @@
 
 #include "datastore/TdmMain.h"
 #include "explorer/window/CategoryTree.h"
+#include "explorer/window/FolderCommands.h"
+#include "explorer/window/RecordCutPaste.h"
 #include "explorer/window/RecordNavigator.h"
 #include "explorer/window/RecordPages.h"
 #include "platform/shell/ShellIcons.h"
@@ -126,6 +128,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     BuildSetupPage();
     aboutPage = new AboutPage(DCPage4);
     categoryTree = new CategoryTree(this);
+    folderCommands = new FolderCommands(this);
+    recordCutPaste = new RecordCutPaste(this);
     recordPages = new RecordPages(this);
     recordNavigator = new RecordNavigator(this, recordPages);
     ConnectHandlers();

@@ -16,8 +16,10 @@ class QToolButton;
 
 class AboutPage;
 class CategoryTree;
+class FolderCommands;
 class RecordNavigator;
 class RecordPages;
+class RecordCutPaste;
 
 namespace widgets {
 class ImageList;
@@ -207,6 +209,10 @@ public:
     // ---- parts of the window
     /// The category tree JvDBTreeView1 in TreeFrame, its menu and the node-click road.
     CategoryTree* categoryTree;
+    /// Ins, Del, the rename box, "Cut Node" and "Paste Node" of the category tree.
+    FolderCommands* folderCommands;
+    /// The menu menTreeItems of the category pages: record "Cut" and "Paste".
+    RecordCutPaste* recordCutPaste;
     /// The grids and data-aware controls of the category pages.
     RecordPages* recordPages;
     /// The record buttons of LMDGroupBox31 and the web address buttons of the category pages.

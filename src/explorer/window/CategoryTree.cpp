@@ -2,11 +2,12 @@
 
 #include "app/TForm1.h"
 #include "catalogue/DiskPaths.h"
-#include "datastore/SqlQuoting.h"
 #include "datastore/TdmMain.h"
 #include "explorer/CategoryPages.h"
+#include "explorer/FolderStatements.h"
 #include "explorer/NodePaths.h"
 #include "explorer/TreeWalk.h"
+#include "explorer/window/FolderCommands.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/HandlerGuard.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -125,8 +127,7 @@ void CategoryTree::JvDBTreeView1Click(QObject*)
     db::Query* q = dmMain->sqlOnClick;
     q->close();
     q->clearSql();
-    q->setSql(QStringLiteral("select * from nodetypes where nodetypeid = ") +
-              datastore::sqlLiteral(f->CurrentNodeTypeID));
+    q->setSql(explorer::nodeTypeStatement(f->CurrentNodeTypeID));
     q->open();
     Cut1->setVisible(q->fieldByName(QStringLiteral("MOVING"))->asString() != QLatin1String("0"));
 
@@ -211,30 +212,30 @@ void CategoryTree::GoToNode(const QString& path, const QString& parentPath)
 
 void CategoryTree::Insert1Click(QObject*)
 {
-    // "Insert Subcategory": the folder commands click the tree's "Ins" button here.
+    m_form->aRxSpeedButton5->click();
 }
 
 void CategoryTree::Delete1Click(QObject*)
 {
-    // "Delete Subcategory": the folder commands click the tree's "Del" button here.
+    m_form->aRxSpeedButton4->click();
 }
 
-void CategoryTree::Cut1Click(QObject*)
+void CategoryTree::Cut1Click(QObject* Sender)
 {
-    // "Cut Node": the folder commands remember the folder to move here.
+    m_form->folderCommands->Cut1Click(Sender);
 }
 
-void CategoryTree::Paste1Click(QObject*)
+void CategoryTree::Paste1Click(QObject* Sender)
 {
-    // "Paste Node": the folder commands move the cut folder under the selected node here.
+    m_form->folderCommands->Paste1Click(Sender);
 }
 
 void CategoryTree::ScanLocation1Click(QObject*)
 {
-    // "Scan Location": the scan command clicks the tree's "Scan" button here.
+    m_form->aRxSpeedButton3->click();
 }
 
-void CategoryTree::MoveUpOneLevel1Click(QObject*)
+void CategoryTree::MoveUpOneLevel1Click(QObject* Sender)
 {
-    // "Rename Node": the folder commands show the rename box here.
+    m_form->folderCommands->MoveUpOneLevel1Click(Sender);
 }

@@ -50,11 +50,14 @@ public:
     /// An empty path does nothing. Relies on a tree of collapsed roots, as commit-and-reopen leaves it.
     void GoToNode(const QString& path, const QString& parentPath);
 
-    // ---- menu items: their commands come with the folder commands and the scan
+    // ---- menu items: the folder commands (FolderCommands) and the buttons below the tree
+    /// Clicks the tree's "Ins" button.
     void Insert1Click(QObject* Sender);
+    /// Clicks the tree's "Del" button.
     void Delete1Click(QObject* Sender);
     void Cut1Click(QObject* Sender);
     void Paste1Click(QObject* Sender);
+    /// Clicks the tree's "Scan" button.
     void ScanLocation1Click(QObject* Sender);
     void MoveUpOneLevel1Click(QObject* Sender);
 

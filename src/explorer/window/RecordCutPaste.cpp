@@ -1,0 +1,131 @@
+#include "RecordCutPaste.h"
+
+#include "app/TForm1.h"
+#include "datastore/TdmMain.h"
+#include "explorer/RecordCategories.h"
+#include "explorer/window/CategoryTree.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/DBTreeView.h"
+#include "platform/widgets/PageControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <iterator>
+#include <type_traits>
+
+namespace {
+
+/// The cut slot of each record category, in the order of explorer::recordCategories().
+QString TForm1::*const kCutSlots[] = {
+    &TForm1::CutContactID, &TForm1::CutUrlID,      &TForm1::CutTextID,  &TForm1::CutBookID,
+    &TForm1::CutNoteID,    &TForm1::CutPasswordID, &TForm1::CutMovieID,
+};
+static_assert(std::size(kCutSlots) == std::tuple_size_v<std::decay_t<decltype(explorer::recordCategories())>>);
+
+} // namespace
+
+RecordCutPaste::RecordCutPaste(TForm1* form) : QObject(form), m_form(form)
+{
+    setObjectName(QStringLiteral("RecordCutPaste"));
+    menTreeItems = new QMenu(form->pcCategories);
+    menTreeItems->setObjectName(QStringLiteral("menTreeItems"));
+    Cut2 = menTreeItems->addAction(QStringLiteral("Cut"));
+    Cut2->setObjectName(QStringLiteral("Cut2"));
+    Paste2 = menTreeItems->addAction(QStringLiteral("Paste"));
+    Paste2->setObjectName(QStringLiteral("Paste2"));
+    Paste2->setVisible(false);
+
+    // A right click on the category pages, or on a control inside them that has no menu of its own.
+    form->pcCategories->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(form->pcCategories, &QWidget::customContextMenuRequested, this, &RecordCutPaste::popupMenu);
+    connect(Cut2, &QAction::triggered, this, ui::handlerSlot(this, &RecordCutPaste::Cut2Click, Cut2));
+    connect(Paste2, &QAction::triggered, this, ui::handlerSlot(this, &RecordCutPaste::Paste2Click, Paste2));
+    // Enter and exit of the category pages follow the input focus within the main window.
+    connect(qApp, &QApplication::focusChanged, this, &RecordCutPaste::onFocusChanged);
+}
+
+void RecordCutPaste::popupMenu(const QPoint& at)
+{
+    // The menu's root item is hidden while the focus is elsewhere; the menu then does not open.
+    if (menTreeItems->menuAction()->isVisible())
+        menTreeItems->popup(m_form->pcCategories->mapToGlobal(at));
+}
+
+bool RecordCutPaste::insideCategoryPages(const QWidget* widget) const
+{
+    return widget && (widget == m_form->pcCategories || m_form->pcCategories->isAncestorOf(widget));
+}
+
+void RecordCutPaste::onFocusChanged(QWidget* old, QWidget* now)
+{
+    const bool wasInside = insideCategoryPages(old);
+    const bool isInside = insideCategoryPages(now);
+    if (isInside && !wasInside)
+        ui::guarded([this] { pcCategoriesEnter(m_form->pcCategories); });
+    // Focus going to another window (or to none) is no exit: the window keeps its focused control.
+    else if (wasInside && !isInside && now && now->window() == m_form)
+        ui::guarded([this] { pcCategoriesExit(m_form->pcCategories); });
+}
+
+void RecordCutPaste::pcCategoriesEnter(QObject*)
+{
+    menTreeItems->menuAction()->setVisible(true);
+}
+
+void RecordCutPaste::pcCategoriesExit(QObject*)
+{
+    menTreeItems->menuAction()->setVisible(false);
+}
+
+void RecordCutPaste::emptySlots()
+{
+    for (QString TForm1::*slot : kCutSlots)
+        (m_form->*slot).clear();
+}
+
+void RecordCutPaste::Cut2Click(QObject*)
+{
+    emptySlots();
+    Paste2->setVisible(false);
+    const explorer::RecordCategory* category =
+        explorer::recordCategoryOfPage(m_form->pcCategories->activePage()->objectName());
+    if (!category)
+        return;
+    QString& slot = m_form->*kCutSlots[category->index];
+    slot = (dmMain->*category->dataSet)->fieldByName(QStringLiteral("TREEID"))->asString();
+    if (!slot.isEmpty())
+        Paste2->setVisible(true);
+}
+
+void RecordCutPaste::Paste2Click(QObject*)
+{
+    widgets::DBTreeView* tree = m_form->categoryTree->JvDBTreeView1;
+    const explorer::RecordCategory* moved = nullptr;
+    for (const explorer::RecordCategory& category : explorer::recordCategories()) {
+        const QString& slot = m_form->*kCutSlots[category.index];
+        if (slot.isEmpty())
+            continue;
+        if (!explorer::recordPasteAllowed(category, m_form->CurrentNodeTypeID)) {
+            tree->collapseAllNodes();
+            tree->selectNode(tree->topLevelItem(category.index));
+            tree->setFocus();
+            ui::dialogs().showMessage(QLatin1String(category.message));
+            return;
+        }
+        db::Query* q = dmMain->sqlMoveTreeItem;
+        q->close();
+        q->setSql(explorer::moveRecordStatement(category, m_form->CurrentTreeID, slot));
+        q->execSql();
+        moved = &category;
+        break;
+    }
+    // After a contact the tree's selection stays where it is.
+    if (moved && moved->index != 0)
+        tree->selectNode(tree->topLevelItem(moved->index));
+    tree->setFocus();
+    emptySlots();
+    Paste2->setVisible(false);
+}
