@@ -2,12 +2,15 @@
 
 #include "AboutPage.h"
 
+#include "catalogue/window/Mp3Pages.h"
 #include "datastore/TdmMain.h"
 #include "explorer/window/CategoryTree.h"
 #include "explorer/window/FolderCommands.h"
 #include "explorer/window/RecordCutPaste.h"
+#include "explorer/window/PasswordPanel.h"
 #include "explorer/window/RecordNavigator.h"
 #include "explorer/window/RecordPages.h"
+#include "explorer/window/SetupPage.h"
 #include "platform/shell/ShellIcons.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBTreeView.h"
@@ -132,6 +135,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     recordCutPaste = new RecordCutPaste(this);
     recordPages = new RecordPages(this);
     recordNavigator = new RecordNavigator(this, recordPages);
+    passwordPanel = new PasswordPanel(this);
+    setupPage = new SetupPage(this);
+    mp3Pages = new Mp3Pages(this);
     ConnectHandlers();
 
     if (QScreen* s = screen())
@@ -475,6 +481,8 @@ void TForm1::BindDataControls()
     // The record pages and the other trees bind theirs here as well.
     categoryTree->BindDataControls();
     recordPages->BindDataControls();
+    setupPage->BindDataControls();
+    mp3Pages->BindDataControls();
 }
 
 void TForm1::InitTextEditor()

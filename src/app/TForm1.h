@@ -17,9 +17,12 @@ class QToolButton;
 class AboutPage;
 class CategoryTree;
 class FolderCommands;
+class Mp3Pages;
+class PasswordPanel;
 class RecordNavigator;
 class RecordPages;
 class RecordCutPaste;
+class SetupPage;
 
 namespace widgets {
 class ImageList;
@@ -217,6 +220,12 @@ public:
     RecordPages* recordPages;
     /// The record buttons of LMDGroupBox31 and the web address buttons of the category pages.
     RecordNavigator* recordNavigator;
+    /// The cipher panel of the Passwords page.
+    PasswordPanel* passwordPanel;
+    /// The setup tree, the lists of pcParams and the buttons of "Controls" on DCPage3.
+    SetupPage* setupPage;
+    /// The MP3 tag scanner of "Scan operations" and the tag grid of "MP3 tags".
+    Mp3Pages* mp3Pages;
 
 protected:
     void showEvent(QShowEvent* event) override;
