@@ -167,15 +167,27 @@ TEST_F(Mp3PagesTest, TheButtonScansTheWholeVolumeAndTheGridShowsTheTagsOfTheSele
                                  "|||||" + location + "Rock/missing.Mp3"}));
 }
 
-TEST_F(Mp3PagesTest, ANodeWithoutVolumeScansNothingAndADatabaseErrorIsShownWithTheBarWhereItStopped)
+TEST_F(Mp3PagesTest, NodesWithoutVolumeOrMp3FilesScanNothingAndADatabaseErrorIsShownWithTheBarWhereItStopped)
 {
     addFile(7101, 7000, QStringLiteral("first.mp3"));
     addFile(7102, 7000, QString(250, QLatin1Char('n')) + QStringLiteral(".mp3")); // a path too long for FILE_NAME
+    // A second volume, 8000, holding no MP3 file.
+    Reader tree(data.treePath());
+    tree.exec(QStringLiteral("insert into treedb values (8000, 210, 'Texts', 212, 80, 14, '1', '0')"));
+    tree.exec(QStringLiteral("insert into volumes values (80, 1, 'w', '01.01.2024', 0, 0, 0, '/', '/nowhere/', 0)"));
+    tree.exec(
+        QStringLiteral("insert into treefiles values (8101, 8000, 'a.txt', 1, '01.01.2024', 10, 2, 80, '', '', '')"));
     Form1->SaveAndOpenTreeDatabase();
 
+    // The Files root has no volume: nothing happens.
     clickNode(QStringLiteral("210"));
     scan();
     EXPECT_EQ(mp3Pages->pbMP3Scan->maximum(), 100);
+    // No MP3 file: the bar ends empty, not running as a busy bar (which a range of nothing would show).
+    clickNode(QStringLiteral("210 8000"));
+    scan();
+    EXPECT_EQ(mp3Pages->pbMP3Scan->value(), 0);
+    EXPECT_GT(mp3Pages->pbMP3Scan->maximum(), mp3Pages->pbMP3Scan->minimum());
     EXPECT_TRUE(program.dialogs.shown().empty());
 
     // The hidden button does nothing.
