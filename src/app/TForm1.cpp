@@ -3,6 +3,7 @@
 #include "AboutPage.h"
 
 #include "catalogue/window/Mp3Pages.h"
+#include "catalogue/window/ScanCommand.h"
 #include "datastore/TdmMain.h"
 #include "explorer/window/CategoryTree.h"
 #include "explorer/window/FolderCommands.h"
@@ -138,6 +139,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     passwordPanel = new PasswordPanel(this);
     setupPage = new SetupPage(this);
     mp3Pages = new Mp3Pages(this);
+    scanCommand = new ScanCommand(this);
     ConnectHandlers();
 
     if (QScreen* s = screen())

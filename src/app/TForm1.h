@@ -22,6 +22,7 @@ class PasswordPanel;
 class RecordNavigator;
 class RecordPages;
 class RecordCutPaste;
+class ScanCommand;
 class SetupPage;
 
 namespace widgets {
@@ -226,6 +227,8 @@ public:
     SetupPage* setupPage;
     /// The MP3 tag scanner of "Scan operations" and the tag grid of "MP3 tags".
     Mp3Pages* mp3Pages;
+    /// The Scan command (catalogue).
+    ScanCommand* scanCommand;
 
 protected:
     void showEvent(QShowEvent* event) override;

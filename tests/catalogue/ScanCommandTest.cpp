@@ -49,7 +49,7 @@ protected:
         started = true;
         Form1->show();
         QCoreApplication::processEvents();
-        command = new ScanCommand(Form1);
+        command = Form1->scanCommand;
         tree = Form1->categoryTree->JvDBTreeView1;
     }
     void TearDown() override
