@@ -3,6 +3,8 @@
 #include "app/ProgramMain.h"
 #include "app/TForm1.h"
 #include "datastore/TdmMain.h"
+#include "explorer/window/CategoryTree.h"
+#include "platform/widgets/DBTreeView.h"
 #include "platform/widgets/PageControl.h"
 #include "support/TestData.h"
 #include "texts/TEditTexts.h"
@@ -74,6 +76,13 @@ TEST(ProgramStart, AFreshDataFolderGetsTheShippedPairUpdatedAndTheWindowOnTheCon
             EXPECT_TRUE(field.isEmpty());
         ASSERT_TRUE(dmMain->ftbTree->active());
         EXPECT_EQ(dmMain->ftbTree->fieldByName(QStringLiteral("TREEID"))->asString(), QStringLiteral("1"));
+        // The eight category roots, collapsed, the first one selected.
+        widgets::DBTreeView* categories = Form1->categoryTree->JvDBTreeView1;
+        QStringList roots;
+        for (int i = 0; i < categories->topLevelItemCount(); ++i)
+            roots << categories->topLevelItem(i)->text(0) + (categories->topLevelItem(i)->isExpanded() ? "+" : "");
+        EXPECT_EQ(roots, (QStringList{"Contacts", "URLs", "Texts", "Books", "Notes", "Passwords", "Movies", "Files"}));
+        EXPECT_EQ(categories->currentItem(), categories->topLevelItem(0));
 
         // What the start committed, seen through a connection of our own while the program runs.
         Reader tree(data.treePath());
@@ -115,6 +124,7 @@ TEST(ProgramStart, WithoutTheBlobsDatabaseTheErrorIsShownTheWindowComesUpEmptyAn
         EXPECT_TRUE(Form1->isVisible());
         EXPECT_FALSE(dmMain->ftbTree->active());
         EXPECT_FALSE(dmMain->trTreeDB->inTransaction());
+        EXPECT_EQ(Form1->categoryTree->JvDBTreeView1->topLevelItemCount(), 0);
         // The steps after the failing one were skipped, the banners of the first step moved.
         EXPECT_EQ(Form1->lChoosedQuality->text(), QStringLiteral("0"));
         EXPECT_EQ(Form1->Panel17->pos(), QPoint(8, 8));
