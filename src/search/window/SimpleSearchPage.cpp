@@ -26,7 +26,8 @@ SimpleSearchPage::SimpleSearchPage(TForm1* form) : QObject(form), m_form(form)
     LMDGroupBox47 = placed(new QGroupBox(QStringLiteral("Results"), page), "LMDGroupBox47", QRect(9, 76, 840, 520));
     ShowSearchResults = placed(new widgets::DBGrid(LMDGroupBox47), "ShowSearchResults", QRect(8, 18, 824, 460));
     ShowSearchResults->addColumn(QStringLiteral("FOUNDEDNODENAME"), QStringLiteral("Node"), 200);
-    ShowSearchResults->addColumn(QStringLiteral("FOUNDEDNODEPATH"), QStringLiteral("Node Path"));
+    // The path takes the rest of the grid's width, as a column as wide as its field would.
+    ShowSearchResults->addColumn(QStringLiteral("FOUNDEDNODEPATH"), QStringLiteral("Node Path"), 600);
     // The hits are the rows of a query, which nobody edits.
     ShowSearchResults->setReadOnly(true);
     struct Button

@@ -111,11 +111,11 @@ TreeSearchPage::TreeSearchPage(TForm1* form) : QObject(form), m_form(form)
 
     LMDGroupBox10 = placed(new QGroupBox(QStringLiteral("Search Criteria and Options"), page), "LMDGroupBox10",
                            QRect(258, 535, 590, 72));
-    eSearchText = placed(new QLineEdit(LMDGroupBox10), "eSearchText", QRect(8, 18, 300, 21));
+    eSearchText = placed(new QLineEdit(LMDGroupBox10), "eSearchText", QRect(8, 18, 260, 21));
     aLbButton25 = placed(new QPushButton(QStringLiteral("Search Database"), LMDGroupBox10), "aLbButton25",
-                         QRect(316, 16, 128, 25));
+                         QRect(274, 16, 130, 25));
     aLbButton27 = placed(new QPushButton(QStringLiteral("Clear last search results"), LMDGroupBox10), "aLbButton27",
-                         QRect(450, 16, 132, 25));
+                         QRect(410, 16, 172, 25));
     aLbButton26 = placed(new QPushButton(QStringLiteral("Go To Current Node In Database Tab"), LMDGroupBox10),
                          "aLbButton26", QRect(8, 43, 300, 25));
 
