@@ -2,8 +2,11 @@
 
 #include "AboutPage.h"
 
+#include "catalogue/PictureFiles.h"
+#include "catalogue/window/ContactPictures.h"
 #include "catalogue/window/Mp3Pages.h"
 #include "catalogue/window/ScanCommand.h"
+#include "catalogue/window/UrlSnapshots.h"
 #include "datastore/TdmMain.h"
 #include "explorer/window/CategoryTree.h"
 #include "explorer/window/FolderCommands.h"
@@ -13,6 +16,8 @@
 #include "explorer/window/RecordPages.h"
 #include "explorer/window/SetupPage.h"
 #include "platform/shell/ShellIcons.h"
+#include "search/window/SimpleSearchPage.h"
+#include "search/window/TreeSearchPage.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBTreeView.h"
 #include "platform/widgets/ImageList.h"
@@ -140,6 +145,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     setupPage = new SetupPage(this);
     mp3Pages = new Mp3Pages(this);
     scanCommand = new ScanCommand(this);
+    pictureFiles = new PictureFiles(this);
+    contactPictures = new ContactPictures(this);
+    urlSnapshots = new UrlSnapshots(this);
+    simpleSearchPage = new SimpleSearchPage(this);
+    treeSearchPage = new TreeSearchPage(this);
     ConnectHandlers();
 
     if (QScreen* s = screen())
@@ -485,6 +495,10 @@ void TForm1::BindDataControls()
     recordPages->BindDataControls();
     setupPage->BindDataControls();
     mp3Pages->BindDataControls();
+    contactPictures->BindDataControls();
+    urlSnapshots->BindDataControls();
+    simpleSearchPage->BindDataControls();
+    treeSearchPage->BindDataControls();
 }
 
 void TForm1::InitTextEditor()
@@ -518,7 +532,7 @@ void TForm1::ManageDBImageBrowser()
 
 void TForm1::ManageContactImageBrowser()
 {
-    // The contact picture browser of the Contacts page refreshes itself here.
+    contactPictures->ManageContactImageBrowser();
 }
 
 void TForm1::GoToRootNode(const QString& id)

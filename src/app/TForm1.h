@@ -15,6 +15,9 @@ class QSlider;
 class QToolButton;
 
 class AboutPage;
+class ContactPictures;
+class PictureFiles;
+class UrlSnapshots;
 class CategoryTree;
 class FolderCommands;
 class Mp3Pages;
@@ -24,6 +27,8 @@ class RecordPages;
 class RecordCutPaste;
 class ScanCommand;
 class SetupPage;
+class SimpleSearchPage;
+class TreeSearchPage;
 
 namespace widgets {
 class ImageList;
@@ -229,6 +234,17 @@ public:
     Mp3Pages* mp3Pages;
     /// The Scan command (catalogue).
     ScanCommand* scanCommand;
+    /// The picture working holders of the catalogue (ImageSquare and the loaders' helpers), shared by its
+    /// picture features.
+    PictureFiles* pictureFiles;
+    /// The contact picture, the album pages and the contact picture browser of the Contacts page.
+    ContactPictures* contactPictures;
+    /// The page snapshots of the URLs page.
+    UrlSnapshots* urlSnapshots;
+    /// The page "Simple Search" of the search page.
+    SimpleSearchPage* simpleSearchPage;
+    /// The page "Tree Search Results" of the search page.
+    TreeSearchPage* treeSearchPage;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 using testsupport::Reader;
 using testsupport::TempData;
@@ -41,8 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(program.started());
-        page = std::make_unique<SimpleSearchPage>(Form1);
-        page->BindDataControls();
+        page = Form1->simpleSearchPage;
         Form1->PageControl1->setActivePage(Form1->DCPage2);
         Form1->DCPageControl5->setActivePage(Form1->DCPage13);
     }
@@ -66,7 +64,7 @@ protected:
     TempData data;
     FixtureRows rows{data};
     StartedProgram program;
-    std::unique_ptr<SimpleSearchPage> page;
+    SimpleSearchPage* page = nullptr;
 };
 
 TEST_F(SimpleSearchPageTest, SearchListsTheHitsByPathUncommitted)

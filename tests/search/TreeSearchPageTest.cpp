@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 using testsupport::Reader;
 using testsupport::TempData;
@@ -49,8 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(program.started());
-        page = std::make_unique<TreeSearchPage>(Form1);
-        page->BindDataControls();
+        page = Form1->treeSearchPage;
         showSearchPage();
         results = page->JvDBTreeView4;
         categories = Form1->categoryTree->JvDBTreeView1;
@@ -107,7 +105,7 @@ protected:
     TempData data;
     FixtureRows rows{data};
     StartedProgram program;
-    std::unique_ptr<TreeSearchPage> page;
+    TreeSearchPage* page = nullptr;
     widgets::DBTreeView* results = nullptr;
     widgets::DBTreeView* categories = nullptr;
 };
