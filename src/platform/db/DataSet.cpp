@@ -402,7 +402,11 @@ QVariant DataSet::bufferedValue(int row, int column) const
         return {};
     if ((m_state == DataSetState::Edit || m_state == DataSetState::Insert) && row == m_current)
         return m_editRow.values[column];
-    return m_rows[row].values[column];
+    QVariant& v = const_cast<Row&>(m_rows[row]).values[column];
+    // A text blob is shown like any text: read it when first shown and keep it with the row.
+    if (m_fields[column]->def().textBlob && v.typeId() == qMetaTypeId<BlobId>())
+        v = QVariant(loadBlob(v.value<BlobId>()));
+    return v;
 }
 
 // ---------------------------------------------------------------- fields

@@ -92,6 +92,7 @@ std::vector<FieldDef> describe(IMessageMetadata* meta)
             unsigned type = meta->getType(&st, i);
             d.scale = meta->getScale(&st, i);
             d.kind = kindOf(type, d.scale, meta->getSubType(&st, i));
+            d.textBlob = d.kind == FieldKind::Blob && meta->getSubType(&st, i) == 1;
             if (d.kind == FieldKind::Text) {
                 unsigned length = meta->getLength(&st, i);
                 d.size = static_cast<int>(length) / bytesPerChar(meta->getCharSet(&st, i));

@@ -22,6 +22,7 @@ struct FieldDef
     int size = 0;
     int scale = 0;
     bool required = false;
+    bool textBlob = false; ///< a blob holding text (sub-type 1): read with its row, shown as text
 };
 
 /// The id of a stored blob, kept in a row until the blob's bytes are asked for.

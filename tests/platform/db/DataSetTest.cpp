@@ -243,6 +243,18 @@ TEST_F(DataSetTest, QueryParametersBlobsAndNonSelectOpen)
     }
 }
 
+TEST_F(DataSetTest, TextBlobsReadAsTextForGrids)
+{
+    exec({QStringLiteral("CREATE TABLE NOTES (BODY BLOB SUB_TYPE 1, RAW BLOB SUB_TYPE 0)")});
+    exec({QStringLiteral("INSERT INTO NOTES VALUES ('Grüße', 'bytes')")});
+    Table t;
+    t.setTransaction(&tr);
+    t.setTableName(QStringLiteral("NOTES"));
+    t.open();
+    EXPECT_EQ(t.field(0)->toText(t.bufferedValue(0, 0)), QStringLiteral("Grüße"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("RAW"))->asBytes(), QByteArray("bytes"));
+}
+
 TEST_F(DataSetTest, FilterShowsOnlyMatchingRowsAndOneWayQueryReadsAll)
 {
     exec({QStringLiteral("INSERT INTO ITEMS (ID, FLAG) VALUES (1, '1')"),
