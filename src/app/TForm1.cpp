@@ -23,6 +23,7 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/PageControl.h"
 #include "resources/Pictures.h"
+#include "texts/window/TextsPage.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -503,7 +504,11 @@ void TForm1::BindDataControls()
 
 void TForm1::InitTextEditor()
 {
-    // The formatting bar of the Texts page prepares itself here once it exists.
+    // The Texts page's editor and formatting bar; the part binds its editor when the data module exists.
+    auto* textsPage = findChild<TextsPage*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!textsPage)
+        textsPage = new TextsPage(this);
+    textsPage->InitTextEditor();
 }
 
 void TForm1::RepaintCategoryTree()

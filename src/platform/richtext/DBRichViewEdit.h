@@ -1,0 +1,106 @@
+#pragma once
+
+#include "RVStyle.h"
+
+#include "platform/widgets/BoundControl.h"
+
+#include <QStringList>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace richtext {
+
+/// A rich-text editor whose text carries style numbers of a style table (RVStyle): every run of text has a
+/// text style, every paragraph a paragraph style. Formatting changes are style conversions: the editor asks
+/// a handler for the style that carries the change, once per style the selection uses, and gives the text
+/// that style. Bound to a blob field, it shows the current row's document (the DocumentFormat) and writes it
+/// back when the row is posted. A stored document it cannot read is shown as an error, read-only, and is
+/// never written over.
+class DBRichViewEdit : public QTextEdit, public widgets::BoundControl
+{
+    Q_OBJECT
+public:
+    /// The conversion handlers: the editor, the style number to convert, the code, whether the conversion
+    /// applies to text, and the new style number to set (it starts equal to the style number).
+    using ConversionHandler = std::function<void(DBRichViewEdit*, int, int, bool, int&)>;
+
+    explicit DBRichViewEdit(QWidget* parent = nullptr);
+
+    /// The style table the text refers to; the caller keeps ownership.
+    void setRVStyle(RVStyle* style);
+    RVStyle* rvStyle() const { return m_style; }
+
+    /// The document properties, kept with the document.
+    QStringList DocProperties;
+
+    /// The text style at the caret.
+    int currentTextStyleNo() const;
+    /// The paragraph style at the caret.
+    int currentParaStyleNo() const;
+
+    ConversionHandler OnStyleConversion;
+    ConversionHandler OnParaStyleConversion;
+    /// Asks OnStyleConversion for every text style of the selection (the caret's style when nothing is
+    /// selected) and applies the answers as one editing step.
+    void ApplyStyleConversion(int code);
+    /// The same for the paragraph styles of the selected paragraphs with OnParaStyleConversion.
+    void ApplyParaStyleConversion(int code);
+    /// The core of both: `convert` maps a style number to its new number.
+    void applyTextStyleMapping(const std::function<int(int)>& convert);
+    void applyParaStyleMapping(const std::function<int(int)>& convert);
+
+    /// Empties the document (one empty paragraph of style 0, text style 0 at the caret).
+    void Clear();
+    /// Lays the document out again.
+    void Format();
+
+    /// The document in the stored format.
+    QByteArray saveDocument() const;
+    /// Replaces the document with a stored one, merging its styles into the table. Throws DocumentError
+    /// and leaves the document as it was when the bytes cannot be read. Empty bytes give an empty document.
+    void loadDocument(const QByteArray& bytes);
+    /// Why the current row's document could not be shown; empty when it was.
+    QString documentError() const { return m_error; }
+
+    /// Inserts a picture at the caret, as a user's change.
+    void insertPicture(const QImage& picture);
+    /// Makes the characters [from, to) a link to `target` in the text style `styleNo`, as a user's change.
+    void makeLink(int from, int to, const QString& target, int styleNo);
+    /// The link target under the caret, or empty.
+    QString currentLinkTarget() const;
+
+    void displayField(db::Field* field) override;
+    void storeField(db::Field* field) override;
+
+signals:
+    /// The user changed the text (bound: a change the dataset took).
+    void changed();
+    void curTextStyleChanged();
+    void curParaStyleChanged();
+    /// A link was clicked (with Ctrl held, or in a read-only editor).
+    void jump(const QString& target);
+    /// A key went down, before the editor handles it.
+    void keyDown(int key);
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void onContentsChanged();
+    void updateCurrentStyles(bool force);
+    /// Gives text and paragraphs that carry no style number (pasted from outside) the numbers of equal
+    /// styles, appending styles where needed.
+    void adoptForeignFormats();
+
+    RVStyle m_ownStyle;
+    RVStyle* m_style = &m_ownStyle;
+    QString m_error;
+    bool m_loading = false;
+    int m_lastTextStyle = -1;
+    int m_lastParaStyle = -1;
+};
+
+} // namespace richtext

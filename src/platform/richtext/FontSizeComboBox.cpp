@@ -1,0 +1,45 @@
+#include "FontSizeComboBox.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+
+namespace richtext {
+
+FontSizeComboBox::FontSizeComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, &FontSizeComboBox::click);
+}
+
+void FontSizeComboBox::setFontName(const QString& fontName)
+{
+    const QString typed = currentText();
+    QList<int> sizes = QFontDatabase::smoothSizes(fontName, QFontDatabase::styleString(QFont(fontName)));
+    if (sizes.isEmpty())
+        sizes = QFontDatabase::standardSizes();
+    {
+        const QSignalBlocker blocker(this);
+        clear();
+        for (int size : sizes)
+            addItem(QString::number(size));
+        setCurrentIndex(-1);
+        setEditText(typed);
+    }
+    emit click();
+}
+
+void FontSizeComboBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    const bool control = text.isEmpty() || text.at(0).category() == QChar::Other_Control;
+    if (!control && !text.at(0).isDigit()) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+} // namespace richtext

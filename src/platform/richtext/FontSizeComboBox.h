@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace richtext {
+
+/// An editable box of font sizes. Given a font name it lists that font's sizes and then raises its click
+/// (as a choice of an entry does). It takes only digits and control keys; other characters are refused
+/// with a beep.
+class FontSizeComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit FontSizeComboBox(QWidget* parent = nullptr);
+
+    /// Lists the sizes of `fontName` (the standard sizes for a font with no fixed sizes), keeps the typed
+    /// text, then emits click().
+    void setFontName(const QString& fontName);
+
+signals:
+    /// An entry was chosen, or the list was refilled for a font.
+    void click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace richtext

@@ -1,0 +1,405 @@
+#include "TextsPage.h"
+
+#include "app/TForm1.h"
+#include "datastore/TdmMain.h"
+#include "platform/richtext/ComboBoxEvents.h"
+#include "platform/richtext/DBRichViewEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
+#include "texts/StyleConversions.h"
+#include "texts/TEditTexts.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* barButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                       bool checkable = false)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setCheckable(checkable);
+    // The bar never takes the focus from the editor, whose selection the buttons change.
+    button->setFocusPolicy(Qt::NoFocus);
+    parent->layout()->addWidget(button);
+    return button;
+}
+
+const QString kBackgroundTitle = QStringLiteral("Text Background");
+const QString kTransparentChoice = QStringLiteral("(YES - make transparent; NO - choose color)");
+
+} // namespace
+
+TextsPage::TextsPage(TForm1* form) : QObject(form), rvs(MakeTextsPageStyles()), m_form(form)
+{
+    setObjectName(QStringLiteral("textsPage"));
+    QWidget* page = form->tsFullText;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+
+    rve = new richtext::DBRichViewEdit(page);
+    rve->setObjectName(QStringLiteral("rve"));
+    rve->setRVStyle(&rvs);
+    column->addWidget(rve, 1);
+
+    LMDGroupBox35 = new QGroupBox(page);
+    LMDGroupBox35->setObjectName(QStringLiteral("LMDGroupBox35"));
+    auto* bar = new QHBoxLayout(LMDGroupBox35);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->setSpacing(1);
+    cmbFont = form->cmbFont;
+    cmbFont->setParent(LMDGroupBox35);
+    cmbFont->setMaximumWidth(130);
+    bar->addWidget(cmbFont);
+    cmbFont->show();
+    cmbFontSize = new QComboBox(LMDGroupBox35);
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize->setEditable(true);
+    cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    cmbFontSize->setMaxVisibleItems(20);
+    cmbFontSize->addItems({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48",
+                           "72"});
+    cmbFontSize->setMaximumWidth(48);
+    bar->addWidget(cmbFontSize);
+    btnLeft = barButton(LMDGroupBox35, "btnLeft", QStringLiteral("L"), QStringLiteral("Left"), true);
+    btnCenter = barButton(LMDGroupBox35, "btnCenter", QStringLiteral("C"), QStringLiteral("Center"), true);
+    btnRight = barButton(LMDGroupBox35, "btnRight", QStringLiteral("R"), QStringLiteral("Right"), true);
+    btnJustify = barButton(LMDGroupBox35, "btnJustify", QStringLiteral("J"), QStringLiteral("Justify"), true);
+    auto* alignment = new QButtonGroup(this); // exactly one stays down
+    for (QToolButton* b : {btnLeft, btnCenter, btnRight, btnJustify})
+        alignment->addButton(b);
+    btnBold = barButton(LMDGroupBox35, "btnBold", QStringLiteral("B"), QStringLiteral("Bold"), true);
+    btnItalic = barButton(LMDGroupBox35, "btnItalic", QStringLiteral("I"), QStringLiteral("Italic"), true);
+    btnUnderline = barButton(LMDGroupBox35, "btnUnderline", QStringLiteral("U"), QStringLiteral("Underline"), true);
+    btnBold->setProperty("Tag", 1);
+    btnItalic->setProperty("Tag", 2);
+    btnUnderline->setProperty("Tag", 3);
+    btnIdentDec = barButton(LMDGroupBox35, "btnIdentDec", QStringLiteral("<"), QString());
+    btnIdentInc = barButton(LMDGroupBox35, "btnIdentInc", QStringLiteral(">"), QString());
+    TextColor = barButton(LMDGroupBox35, "TextColor", QStringLiteral("P"), QStringLiteral("Paragraph Background Color"));
+    btnFont = barButton(LMDGroupBox35, "btnFont", QStringLiteral("F"), QStringLiteral("Apply Font"));
+    btnFontColor = barButton(LMDGroupBox35, "btnFontColor", QStringLiteral("A"), QStringLiteral("Text Color"));
+    btnFontBackColor =
+        barButton(LMDGroupBox35, "btnFontBackColor", QStringLiteral("Bg"), QStringLiteral("Text Background Color"));
+    bar->addStretch();
+    column->addWidget(LMDGroupBox35);
+
+    auto* statusRow = new QHBoxLayout;
+    StatusBar1 = new QStatusBar(page);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (QLabel*& panel : m_panels) {
+        panel = new QLabel(StatusBar1);
+        panel->setFixedWidth(200);
+        StatusBar1->addWidget(panel);
+    }
+    statusRow->addWidget(StatusBar1, 1);
+    LbButton1 = new QPushButton(QStringLiteral("FS"), page);
+    LbButton1->setObjectName(QStringLiteral("LbButton1"));
+    LbButton1->setToolTip(QStringLiteral("All functions editor - new window"));
+    statusRow->addWidget(LbButton1);
+    column->addLayout(statusRow);
+
+    // ---- editor events
+    rve->OnStyleConversion = [this](richtext::DBRichViewEdit* s, int no, int code, bool text, int& result) {
+        rveStyleConversion(s, no, code, text, result);
+    };
+    rve->OnParaStyleConversion = [this](richtext::DBRichViewEdit* s, int no, int code, bool text, int& result) {
+        rveParaStyleConversion(s, no, code, text, result);
+    };
+    connect(rve, &richtext::DBRichViewEdit::changed, this, ui::handlerSlot(this, &TextsPage::rveChange, rve));
+    connect(rve, &richtext::DBRichViewEdit::curTextStyleChanged, this,
+            ui::handlerSlot(this, &TextsPage::rveCurTextStyleChanged, rve));
+    connect(rve, &richtext::DBRichViewEdit::curParaStyleChanged, this,
+            ui::handlerSlot(this, &TextsPage::rveCurParaStyleChanged, rve));
+
+    // ---- the bar: each button asks a conversion; the toggles have changed state when their handler runs
+    const std::pair<QToolButton*, void (TextsPage::*)(QObject*)> clicks[] = {
+        {btnLeft, &TextsPage::btnLeftClick},
+        {btnCenter, &TextsPage::btnCenterClick},
+        {btnRight, &TextsPage::btnRightClick},
+        {btnJustify, &TextsPage::btnJustifyClick},
+        {btnBold, &TextsPage::btnBoldClick},
+        {btnItalic, &TextsPage::btnItalicClick},
+        {btnUnderline, &TextsPage::btnUnderlineClick},
+        {btnIdentInc, &TextsPage::btnIdentIncClick},
+        {btnIdentDec, &TextsPage::btnIdentDecClick},
+        {TextColor, &TextsPage::TextColorClick},
+        {btnFont, &TextsPage::btnFontClick},
+        {btnFontColor, &TextsPage::btnFontColorClick},
+        {btnFontBackColor, &TextsPage::btnFontBackColorClick},
+    };
+    for (auto [button, handler] : clicks)
+        connect(button, &QToolButton::clicked, this, ui::handlerSlot(this, handler, button));
+    connect(cmbFont, &QComboBox::activated, this, ui::handlerSlot(this, &TextsPage::cmbFontClick, cmbFont));
+    connect(cmbFontSize, &QComboBox::activated, this,
+            ui::handlerSlot(this, &TextsPage::cmbFontSizeClick, cmbFontSize));
+    new richtext::ComboBoxEvents(
+        cmbFontSize, [this](int key) { return cmbFontSizeKeyPress(cmbFontSize, key); },
+        [this] { cmbFontSizeExit(cmbFontSize); });
+    connect(LbButton1, &QPushButton::clicked, this, ui::handlerSlot(this, &TextsPage::LbButton1Click, LbButton1));
+    // The data module comes after the window: the editor binds itself before the window's first show.
+    form->installEventFilter(this);
+}
+
+void TextsPage::BindDataControls()
+{
+    if (m_bound || !dmMain)
+        return;
+    m_bound = true;
+    rve->setDataSource(dmMain->dsTreeTexts);
+    rve->setDataField(QStringLiteral("TEXTS"));
+}
+
+bool TextsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_form && event->type() == QEvent::Show)
+        BindDataControls();
+    return QObject::eventFilter(watched, event);
+}
+
+void TextsPage::InitTextEditor()
+{
+    m_panels[0]->clear();
+    rve->Clear();
+    rve->Format();
+    rveCurTextStyleChanged(rve);
+    rveCurParaStyleChanged(rve);
+}
+
+QString TextsPage::panelText(int panel) const
+{
+    return m_panels[panel]->text();
+}
+
+// ---------------------------------------------------------------- conversions
+
+void TextsPage::rveStyleConversion(richtext::DBRichViewEdit*, int StyleNo, int UserData, bool, int& NewStyleNo)
+{
+    richtext::FontInfo w = rvs.textStyle(StyleNo);
+    TextConversionInputs in;
+    in.boldDown = btnBold->isChecked();
+    in.italicDown = btnItalic->isChecked();
+    in.underlineDown = btnUnderline->isChecked();
+    in.FontNameToApply = FontNameToApply;
+    in.FontSizeToApply = FontSizeToApply;
+    in.fdFont = fdFont;
+    in.cdColor = cdColor;
+    ConvertTextStyle(w, UserData, in);
+    NewStyleNo = rvs.findOrAddTextStyle(w, StyleNo);
+}
+
+void TextsPage::rveParaStyleConversion(richtext::DBRichViewEdit*, int StyleNo, int UserData, bool, int& NewStyleNo)
+{
+    richtext::ParaInfo w = rvs.paraStyle(StyleNo);
+    ConvertParaStyle(w, UserData, GetAlignmentFromButtons(), cdColor);
+    NewStyleNo = rvs.findOrAddParaStyle(w, StyleNo);
+}
+
+int TextsPage::GetAlignmentFromButtons() const
+{
+    if (btnLeft->isChecked())
+        return 0;
+    if (btnRight->isChecked())
+        return 1;
+    if (btnCenter->isChecked())
+        return 2;
+    return 3;
+}
+
+void TextsPage::SetAlignmentButtons(int alignment)
+{
+    QToolButton* const byAlignment[] = {btnLeft, btnRight, btnCenter, btnJustify};
+    if (alignment >= 0 && alignment <= 3)
+        byAlignment[alignment]->setChecked(true);
+}
+
+// ---------------------------------------------------------------- feedback into the bar
+
+void TextsPage::rveChange(QObject*)
+{
+    m_panels[0]->setText(QStringLiteral("Modified"));
+}
+
+void TextsPage::rveCurTextStyleChanged(QObject*)
+{
+    UpdatingStyleControls = true;
+    const int no = rve->currentTextStyleNo();
+    m_panels[1]->setText(QStringLiteral("Style : ") + QString::number(no));
+    const richtext::FontInfo& t = rvs.textStyle(no);
+    cmbFont->setCurrentIndex(cmbFont->findText(t.FontName, Qt::MatchFixedString));
+    cmbFontSize->setEditText(QString::number(t.Size));
+    btnBold->setChecked(t.has(richtext::fsBold));
+    btnItalic->setChecked(t.has(richtext::fsItalic));
+    btnUnderline->setChecked(t.has(richtext::fsUnderline));
+    UpdatingStyleControls = false;
+}
+
+void TextsPage::rveCurParaStyleChanged(QObject*)
+{
+    SetAlignmentButtons(rvs.paraStyle(rve->currentParaStyleNo()).Alignment);
+}
+
+// ---------------------------------------------------------------- handlers of the bar
+
+void TextsPage::btnLeftClick(QObject*)
+{
+    rve->ApplyParaStyleConversion(1);
+}
+
+void TextsPage::btnCenterClick(QObject*)
+{
+    rve->ApplyParaStyleConversion(1);
+}
+
+void TextsPage::btnRightClick(QObject*)
+{
+    rve->ApplyParaStyleConversion(1);
+}
+
+void TextsPage::btnJustifyClick(QObject*)
+{
+    rve->ApplyParaStyleConversion(1);
+}
+
+void TextsPage::btnBoldClick(QObject* Sender)
+{
+    rve->ApplyStyleConversion(Sender->property("Tag").toInt());
+}
+
+void TextsPage::btnItalicClick(QObject* Sender)
+{
+    rve->ApplyStyleConversion(Sender->property("Tag").toInt());
+}
+
+void TextsPage::btnUnderlineClick(QObject* Sender)
+{
+    rve->ApplyStyleConversion(Sender->property("Tag").toInt());
+}
+
+void TextsPage::btnIdentIncClick(QObject*)
+{
+    rve->ApplyParaStyleConversion(2);
+}
+
+void TextsPage::btnIdentDecClick(QObject*)
+{
+    rve->ApplyParaStyleConversion(3);
+}
+
+void TextsPage::focusEditor()
+{
+    if (m_form->isVisible())
+        rve->setFocus();
+}
+
+void TextsPage::cmbFontClick(QObject*)
+{
+    if (cmbFont->currentIndex() >= 0 && !UpdatingStyleControls) {
+        FontNameToApply = cmbFont->currentText();
+        rve->ApplyStyleConversion(4);
+    }
+    focusEditor();
+}
+
+void TextsPage::cmbFontSizeClick(QObject*)
+{
+    if (!cmbFontSize->currentText().isEmpty() && !UpdatingStyleControls) {
+        FontSizeToApply = FontSizeFromText(cmbFontSize->currentText());
+        rve->ApplyStyleConversion(6);
+    }
+    focusEditor();
+}
+
+void TextsPage::cmbFontSizeExit(QObject* Sender)
+{
+    cmbFontSizeClick(Sender);
+}
+
+bool TextsPage::cmbFontSizeKeyPress(QObject* Sender, int Key)
+{
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
+        return false;
+    cmbFontSizeClick(Sender);
+    return true;
+}
+
+void TextsPage::btnFontClick(QObject*)
+{
+    const richtext::FontInfo& t = rvs.textStyle(rve->currentTextStyleNo());
+    fdFont.FontName = t.FontName;
+    fdFont.Size = t.Size;
+    fdFont.color = t.color;
+    fdFont.Style = t.Style;
+    fdFont.Charset = t.Charset;
+    const std::optional<QFont> chosen = ui::dialogs().chooseFont(fdFont.font());
+    if (!chosen)
+        return;
+    fdFont.assignFont(*chosen);
+    rve->ApplyStyleConversion(5);
+}
+
+void TextsPage::btnFontColorClick(QObject*)
+{
+    cdColor = rvs.textStyle(rve->currentTextStyleNo()).color;
+    const std::optional<QColor> chosen = ui::dialogs().chooseColor(richtext::toQColor(cdColor));
+    if (!chosen)
+        return;
+    cdColor = richtext::fromQColor(*chosen);
+    rve->ApplyStyleConversion(7);
+}
+
+bool TextsPage::chooseBackground(const QString& question, richtext::Color current)
+{
+    const ui::Answer answer = ui::dialogs().askQuestion(kBackgroundTitle, question + QLatin1Char('\r') +
+                                                                              kTransparentChoice,
+                                                        ui::Buttons::YesNoCancel);
+    if (answer == ui::Answer::Yes) {
+        cdColor = richtext::kNoColor;
+        return true;
+    }
+    if (answer != ui::Answer::No)
+        return false;
+    cdColor = current == richtext::kNoColor ? 0xFFFFFF : current;
+    const std::optional<QColor> chosen = ui::dialogs().chooseColor(richtext::toQColor(cdColor));
+    if (!chosen)
+        return false;
+    cdColor = richtext::fromQColor(*chosen);
+    return true;
+}
+
+void TextsPage::btnFontBackColorClick(QObject*)
+{
+    if (chooseBackground(QStringLiteral("Make the selected text background transparent?"),
+                         rvs.textStyle(rve->currentTextStyleNo()).BackColor))
+        rve->ApplyStyleConversion(8);
+}
+
+void TextsPage::TextColorClick(QObject*)
+{
+    if (chooseBackground(QStringLiteral("Make the selected paragraph background transparent?"),
+                         rvs.paraStyle(rve->currentParaStyleNo()).Background))
+        rve->ApplyParaStyleConversion(4);
+}
+
+void TextsPage::LbButton1Click(QObject*)
+{
+    m_form->showMinimized();
+    if (EditTexts) {
+        EditTexts->setMainWindow(m_form);
+        EditTexts->show();
+        EditTexts->raise();
+    }
+}
