@@ -1,0 +1,135 @@
+#include "WebBrowser.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+#ifdef TAMBRIX_HAVE_WEBENGINE
+#include <QWebEngineView>
+
+#include <unistd.h>
+#endif
+
+#include <stdexcept>
+
+namespace {
+
+std::runtime_error failure(const QString& text)
+{
+    return std::runtime_error(text.toStdString());
+}
+
+const char* const kNoEngine = "Web pages cannot be shown: this program was built without Qt WebEngine.";
+
+#ifdef TAMBRIX_HAVE_WEBENGINE
+/// The engine reads its settings from the environment when it starts. Its sandbox cannot run for the
+/// superuser, and without a display (the offscreen platform) it has no GPU to draw with.
+void prepareEngineEnvironment()
+{
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--disable-gpu"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+    }
+}
+
+/// Lets the engine lay the page out and deliver its frames for a moment, serving no user input.
+void letEngineWork(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+#endif
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {}
+
+bool WebBrowser::available()
+{
+#ifdef TAMBRIX_HAVE_WEBENGINE
+    return true;
+#else
+    return false;
+#endif
+}
+
+void WebBrowser::navigate(const QString& address)
+{
+#ifdef TAMBRIX_HAVE_WEBENGINE
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid() || url.isEmpty())
+        throw failure(QStringLiteral("Cannot open the address \"%1\".").arg(address));
+    if (!m_view) {
+        prepareEngineEnvironment();
+        m_view = new QWebEngineView(this);
+        m_view->setObjectName(QStringLiteral("WebBrowser1View"));
+        m_view->setGeometry(rect());
+        m_view->show();
+    }
+    m_view->load(url);
+#else
+    Q_UNUSED(address);
+    throw failure(QLatin1String(kNoEngine));
+#endif
+}
+
+bool WebBrowser::hasDocument() const
+{
+    return m_view != nullptr;
+}
+
+QSize WebBrowser::screenSize() const
+{
+    if (!available())
+        throw failure(QLatin1String(kNoEngine));
+    if (!hasDocument())
+        throw failure(QStringLiteral("No web page is loaded: load the address with \"Download Screenshot\" first."));
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        throw failure(QStringLiteral("The size of the screen cannot be read."));
+    return shown->size();
+}
+
+pictures::Bitmap WebBrowser::draw(QSize size)
+{
+    if (!hasDocument())
+        throw failure(QStringLiteral("No web page is loaded."));
+    QImage frame;
+#ifdef TAMBRIX_HAVE_WEBENGINE
+    // The engine renders asynchronously: after a resize the first frames may still show the old layout or
+    // nothing. Take the frame once it has the control's size and has stayed the same for a few looks.
+    QElapsedTimer waited;
+    waited.start();
+    int sameFrames = 0;
+    while (waited.elapsed() < 5000) {
+        letEngineWork(25);
+        const QImage now = m_view->grab().toImage();
+        sameFrames = now.size() == m_view->size() && now == frame ? sameFrames + 1 : 0;
+        frame = now;
+        if (sameFrames >= 3)
+            break;
+    }
+#endif
+    QImage drawn(size, QImage::Format_RGB888);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    painter.drawImage(QPoint(0, 0), frame);
+    painter.end();
+    return pictures::Bitmap::fromImage(drawn);
+}
+
+void WebBrowser::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_view)
+        m_view->setGeometry(rect());
+}

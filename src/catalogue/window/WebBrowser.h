@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/pictures/Bitmap.h"
+
+#include <QSize>
+#include <QWidget>
+
+class QWebEngineView;
+
+/// The web browser control of the URLs page: loads a web address and draws the page as it is laid out at the
+/// control's size. The engine (Qt WebEngine) starts with the first address loaded, so that a window that never
+/// loads a page never starts it. A program built without Qt WebEngine has a control that refuses every address
+/// with a message saying so.
+class WebBrowser : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WebBrowser(QWidget* parent = nullptr);
+
+    /// True when this program can show web pages at all.
+    static bool available();
+
+    /// Starts loading the address and returns at once. A bare address such as www.example.org is a web
+    /// address; a path is a local file. Raises std::runtime_error for an address that cannot be navigated to.
+    void navigate(const QString& address);
+    /// True once an address has been loaded into the control (its page may still be loading).
+    bool hasDocument() const;
+    /// The size of the screen the page is shown on. Raises std::runtime_error when no page is loaded.
+    QSize screenSize() const;
+    /// Draws the page as laid out now at the control's size into a bitmap of `size`, at (0, 0); what the page
+    /// does not cover stays white. After the control has been resized the engine lays the page out again and
+    /// renders it by itself: this waits for that frame (serving no user input meanwhile), at most a few
+    /// seconds. Raises std::runtime_error when no page is loaded.
+    pictures::Bitmap draw(QSize size);
+
+    /// The engine's view, or nullptr before the first address (or without Qt WebEngine).
+    QWebEngineView* view() const { return m_view; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWebEngineView* m_view = nullptr;
+};

@@ -1,0 +1,170 @@
+#include "StoredPictures.h"
+#include "explorer/RecordPagesFixture.h"
+
+#include "catalogue/PictureFitting.h"
+#include "catalogue/PictureImage.h"
+#include "catalogue/window/UrlSnapshots.h"
+#include "catalogue/window/WebBrowser.h"
+#include "platform/pictures/JpegCodec.h"
+#include "platform/widgets/DBImage.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#ifdef TAMBRIX_HAVE_WEBENGINE
+#include <QSignalSpy>
+#include <QWebEngineView>
+#endif
+
+#include <cstdlib>
+
+using storedpictures::kMoneyGreen;
+using storedpictures::near;
+using storedpictures::storedPicture;
+using testsupport::Reader;
+
+namespace {
+
+/// The records fixture with a web page on disk: a red page with a blue square of 400 pixels at its top left,
+/// whose address is the URL record 3201 of the folder 3002.
+class UrlSnapshotsTest : public RecordPagesFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The engine's sandbox cannot run for the superuser, and the offscreen platform has no GPU.
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    }
+    void SetUp() override
+    {
+        RecordPagesFixture::SetUp();
+        part = Form1->urlSnapshots;
+        ASSERT_NE(part, nullptr);
+        page = site.filePath(QStringLiteral("page.html"));
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body style='margin:0;background:#ff0000;overflow:hidden'>"
+                   "<div style='width:400px;height:400px;background:#0000ff'></div></body></html>");
+        file.close();
+        Reader(data.treePath())
+            .exec(QStringLiteral("insert into TREEURLS (TREEID, TREEPID, URL, DESCRIPTION) values (3201, 3002, '%1', "
+                                 "'local page')")
+                      .arg(page));
+        Form1->SaveAndOpenTreeDatabase();
+        clickNode(QStringLiteral("30 3002"));
+        ASSERT_EQ(field(dmMain->ftbUrls, "URL"), page);
+    }
+
+    /// "Download Screenshot", then waits for the page; false when the engine could not load it.
+    bool download()
+    {
+        click(part->aLbButton3);
+#ifdef TAMBRIX_HAVE_WEBENGINE
+        QWebEngineView* view = part->WebBrowser1->view();
+        if (!view)
+            return false;
+        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+        if (loaded.isEmpty() && !loaded.wait(30000))
+            return false;
+        return loaded.first().first().toBool();
+#else
+        return false;
+#endif
+    }
+
+    QTemporaryDir site;
+    QString page;
+    UrlSnapshots* part = nullptr;
+};
+
+} // namespace
+
+TEST_F(UrlSnapshotsTest, SaveToDatabaseWritesBothSnapshotsOfThePageAtTheScreensSize)
+{
+    if (!WebBrowser::available())
+        GTEST_SKIP() << "this build has no Qt WebEngine";
+    if (!download())
+        GTEST_SKIP() << "Qt WebEngine could not load a local page on this machine";
+    // Loading the page changes nothing in the record.
+    EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Browse);
+    const QSize small = part->WebBrowser1->size();
+
+    click(part->aLbButton4);
+    EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+    EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Edit);
+    EXPECT_EQ(part->WebBrowser1->size(), small);
+    EXPECT_FALSE(part->EDBImage2->picture().isNull());
+    EXPECT_FALSE(part->EDBImage3->picture().isNull());
+    EXPECT_EQ(part->BigWWWScreenshot->bitmap().size(), QSize(537, 457));
+    EXPECT_TRUE(
+        Reader(data.treePath()).value(QStringLiteral("select count(*) from TREEURLS where PICTURE is not null")) ==
+        QStringLiteral("0"));
+
+    Form1->SaveAndOpenTreeDatabase();
+    // The page was drawn at the screen's size, then each snapshot fitted into its size with its aspect kept.
+    const QSize screen = Form1->screen()->size();
+    struct Snapshot
+    {
+        const char* column;
+        QSize size;
+    };
+    for (const Snapshot& s : {Snapshot{"PICTURE", QSize(250, 250)}, Snapshot{"BIG_PICTURE", QSize(537, 457)}}) {
+        SCOPED_TRACE(s.column);
+        const QImage stored = storedPicture(
+            data.treePath(), QStringLiteral("select %1 from TREEURLS where DESCRIPTION = 'local page'").arg(s.column));
+        ASSERT_EQ(stored.size(), s.size);
+        const QRect drawn = fitRectangle(s.size, screen);
+        const double scale = double(drawn.width()) / screen.width();
+        const auto at = [&](int x, int y) {
+            return stored.pixel(drawn.left() + int(x * scale), drawn.top() + int(y * scale));
+        };
+        EXPECT_TRUE(near(at(200, 200), Qt::blue));
+        EXPECT_TRUE(near(at(screen.width() - 40, screen.height() - 40), Qt::red));
+        if (drawn.left() > 4) {
+            EXPECT_TRUE(near(stored.pixel(drawn.left() / 2, s.size.height() / 2), kMoneyGreen));
+        }
+        if (drawn.top() > 4) {
+            EXPECT_TRUE(near(stored.pixel(s.size.width() / 2, drawn.top() / 2), kMoneyGreen));
+        }
+    }
+}
+
+TEST_F(UrlSnapshotsTest, InAFolderWithoutRecordsTheSnapshotsStartANewRecord)
+{
+    if (!WebBrowser::available())
+        GTEST_SKIP() << "this build has no Qt WebEngine";
+    if (!download())
+        GTEST_SKIP() << "Qt WebEngine could not load a local page on this machine";
+    // The control keeps its page when another folder is chosen.
+    clickNode(QStringLiteral("30"));
+    ASSERT_TRUE(dmMain->ftbUrls->isEmpty());
+    click(part->aLbButton4);
+    EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Insert);
+    Form1->SaveAndOpenTreeDatabase();
+    EXPECT_EQ(Reader(data.treePath())
+                  .value(QStringLiteral("select count(*) from TREEURLS where TREEPID = 30 and PICTURE is not null and "
+                                        "BIG_PICTURE is not null")),
+              QStringLiteral("1"));
+}
+
+TEST_F(UrlSnapshotsTest, SaveToDatabaseWithoutAPageSaysSoAndLeavesTheRecordAlone)
+{
+    click(part->aLbButton4);
+    ASSERT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Browse);
+    if (!WebBrowser::available()) {
+        EXPECT_TRUE(program.dialogs.errors()[0].contains(QStringLiteral("WebEngine")));
+    }
+}
+
+TEST_F(UrlSnapshotsTest, AnAddressThatCannotBeNavigatedToIsAnError)
+{
+    clickNode(QStringLiteral("30 3001"));
+    ASSERT_TRUE(dmMain->ftbUrls->locate(QStringLiteral("TREEID"), 3101)); // no address at all
+    click(part->aLbButton3);
+    EXPECT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Browse);
+}
