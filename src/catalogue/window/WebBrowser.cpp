@@ -11,8 +11,6 @@
 
 #ifdef TAMBRIX_HAVE_WEBENGINE
 #include <QWebEngineView>
-
-#include <unistd.h>
 #endif
 
 #include <stdexcept>
@@ -27,12 +25,11 @@ std::runtime_error failure(const QString& text)
 const char* const kNoEngine = "Web pages cannot be shown: this program was built without Qt WebEngine.";
 
 #ifdef TAMBRIX_HAVE_WEBENGINE
-/// The engine reads its settings from the environment when it starts. Its sandbox cannot run for the
-/// superuser, and without a display (the offscreen platform) it has no GPU to draw with.
+/// The engine reads its settings from the environment when it starts. Without a display (the offscreen
+/// platform) it has no GPU to draw with. Its sandbox stays on: pages from anywhere are loaded here, so only the
+/// user may turn it off (QTWEBENGINE_DISABLE_SANDBOX=1, which the engine needs when run by the superuser).
 void prepareEngineEnvironment()
 {
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
         if (!flags.contains("--disable-gpu"))
