@@ -400,6 +400,5 @@ void TextsPage::LbButton1Click(QObject*)
     if (EditTexts) {
         EditTexts->setMainWindow(m_form);
         EditTexts->show();
-        EditTexts->raise();
     }
 }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/StartedProgram.h"
+#include "explorer/TreeClicks.h"
+#include "support/TestData.h"
+
+#include "app/TForm1.h"
+#include "datastore/TdmMain.h"
+#include "explorer/window/CategoryTree.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/richtext/DBRichViewEdit.h"
+#include "platform/widgets/PageControl.h"
+#include "texts/TEditTexts.h"
+#include "texts/window/TextsPage.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+/// The bytes of a stored document that is cut short: its header is right, its tables are missing.
+inline QByteArray damagedDocument()
+{
+    return QByteArray("RVDOC\r\n\x1a\x00\x01\x00\x00\x00\x07", 13);
+}
+
+/// A statement on the tree database of the data folder, over a connection of its own; with `blob` as the
+/// parameter :t. Returns the first column of the first row of a select as bytes.
+inline QByteArray onTreeDatabase(const testsupport::TempData& data, const QString& sql, const QByteArray& blob = {})
+{
+    db::Database database;
+    db::ConnectParams params;
+    params.userName = QStringLiteral("SYSDBA");
+    params.password = QStringLiteral("masterkey");
+    database.setDatabaseName(data.treePath());
+    database.setParams(params);
+    database.open();
+    db::Transaction transaction;
+    transaction.setDefaultDatabase(&database);
+    transaction.start();
+    db::Query query;
+    query.setTransaction(&transaction);
+    query.setSql(sql);
+    QByteArray result;
+    if (sql.startsWith(QLatin1String("select"))) {
+        query.open();
+        if (!query.eof())
+            result = query.field(0)->asBytes();
+        query.close();
+    } else {
+        query.setParam(QStringLiteral("t"), blob);
+        query.execSql();
+    }
+    transaction.commit();
+    return result;
+}
+
+/// The text records before the program starts: folder 6001 "Drafts" under the Texts root holds 6101 "Memo"
+/// (no document yet) and 6102 "Broken", whose stored document is damaged.
+struct TextRows
+{
+    explicit TextRows(const testsupport::TempData& data)
+    {
+        testsupport::Reader tree(data.treePath());
+        tree.exec(QStringLiteral("insert into treedb values (6001, 60, 'Drafts', 61, 0, 2, '1', '0')"));
+        tree.exec(QStringLiteral("insert into TREETEXTS (TREEID, TREEPID, TITLE) values (6101, 6001, 'Memo')"));
+        tree.exec(QStringLiteral("insert into TREETEXTS (TREEID, TREEPID, TITLE) values (6102, 6001, 'Broken')"));
+        onTreeDatabase(data, QStringLiteral("update TREETEXTS set TEXTS = :t where TREEID = 6102"), damagedDocument());
+    }
+};
+
+/// The program started on those rows, the Drafts folder clicked and the "Full Text" page shown.
+class TextsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.started());
+        page = Form1->findChild<TextsPage*>();
+        ASSERT_NE(page, nullptr);
+        rve = page->rve;
+        treeclicks::click(Form1->categoryTree->JvDBTreeView1, QStringLiteral("60 6001"));
+        Form1->pcTexts->setActivePage(Form1->tsFullText);
+        ASSERT_EQ(textId(), QStringLiteral("6101"));
+    }
+
+    static QString textId() { return dmMain->ftbTreeTexts->fieldByName(QStringLiteral("TREEID"))->asString(); }
+    static db::DataSetState textState() { return dmMain->ftbTreeTexts->state(); }
+
+    /// Types into an editor as the user does.
+    static void type(QWidget* editor, const QString& text)
+    {
+        editor->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(editor, text);
+    }
+
+    static void selectAll(richtext::DBRichViewEdit* editor)
+    {
+        editor->setFocus(Qt::MouseFocusReason);
+        editor->selectAll();
+    }
+
+    /// The stored document of a text record by its title (a post gives the record a new TREEID).
+    QByteArray stored(const char* title) const
+    {
+        return onTreeDatabase(data,
+                              QStringLiteral("select TEXTS from TREETEXTS where TITLE = '%1'").arg(QLatin1String(title)));
+    }
+
+    static QString textTitle() { return dmMain->ftbTreeTexts->fieldByName(QStringLiteral("TITLE"))->asString(); }
+
+    testsupport::TempData data;
+    TextRows rows{data};
+    StartedProgram program;
+    TextsPage* page = nullptr;
+    richtext::DBRichViewEdit* rve = nullptr;
+};

@@ -1,0 +1,206 @@
+#include "TextsFixture.h"
+
+#include "platform/richtext/DocumentFormat.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace richtext;
+
+namespace {
+
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+using TextsPageTest = TextsFixture;
+
+TEST_F(TextsPageTest, TheBarStartsWithTheFirstStyle)
+{
+    EXPECT_EQ(page->panelText(0), QString());
+    EXPECT_EQ(page->panelText(1), QStringLiteral("Style : 0"));
+    EXPECT_EQ(page->cmbFontSize->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(page->cmbFont->currentIndex(), page->cmbFont->findText(QStringLiteral("Arial"), Qt::MatchFixedString));
+    EXPECT_FALSE(page->btnBold->isChecked() || page->btnItalic->isChecked() || page->btnUnderline->isChecked());
+    EXPECT_TRUE(page->btnLeft->isChecked());
+    EXPECT_EQ(page->rvs.TextStyles.size(), 6u);
+    // Showing the record started no edit.
+    EXPECT_EQ(textState(), db::DataSetState::Browse);
+}
+
+TEST_F(TextsPageTest, BoldTwiceComesBackToTheFirstStyleAndAppendsOnce)
+{
+    type(rve, QStringLiteral("Hello"));
+    EXPECT_EQ(textState(), db::DataSetState::Edit);
+    EXPECT_EQ(page->panelText(0), QStringLiteral("Modified"));
+    selectAll(rve);
+    click(page->btnBold);
+    ASSERT_EQ(page->rvs.TextStyles.size(), 7u);
+    EXPECT_TRUE(page->rvs.TextStyles[6].has(fsBold));
+    EXPECT_FALSE(page->rvs.TextStyles[6].Standard);
+    EXPECT_EQ(page->rvs.TextStyles[6].StyleName, QStringLiteral("Normal text"));
+    EXPECT_EQ(page->panelText(1), QStringLiteral("Style : 6"));
+    EXPECT_TRUE(page->btnBold->isChecked());
+
+    click(page->btnBold);
+    EXPECT_EQ(page->rvs.TextStyles.size(), 7u);
+    EXPECT_EQ(rve->currentTextStyleNo(), 0);
+    EXPECT_EQ(page->panelText(1), QStringLiteral("Style : 0"));
+}
+
+TEST_F(TextsPageTest, ChoosingTheFontTheTextHasAppendsNothing)
+{
+    type(rve, QStringLiteral("abc"));
+    selectAll(rve);
+    const int other = page->cmbFont->findText(QStringLiteral("DejaVu Sans"));
+    ASSERT_GE(other, 0);
+    page->cmbFont->setCurrentIndex(other);
+    page->cmbFontClick(page->cmbFont);
+    ASSERT_EQ(page->rvs.TextStyles.size(), 7u);
+    EXPECT_EQ(page->rvs.TextStyles[6].FontName, QStringLiteral("DejaVu Sans"));
+    const int styleNo = rve->currentTextStyleNo();
+
+    page->cmbFont->setCurrentIndex(other);
+    page->cmbFontClick(page->cmbFont);
+    EXPECT_EQ(page->rvs.TextStyles.size(), 7u);
+    EXPECT_EQ(rve->currentTextStyleNo(), styleNo);
+}
+
+TEST_F(TextsPageTest, ASizeThatIsNoNumberAppliesTenAndLeavingAppliesItAgain)
+{
+    type(rve, QStringLiteral("abc"));
+    selectAll(rve);
+    page->cmbFontSize->setEditText(QStringLiteral("14"));
+    page->cmbFontSizeClick(page->cmbFontSize);
+    ASSERT_EQ(page->rvs.textStyle(rve->currentTextStyleNo()).Size, 14);
+    const size_t styles = page->rvs.TextStyles.size();
+
+    page->cmbFontSize->setFocus(Qt::MouseFocusReason);
+    page->cmbFontSize->setEditText(QStringLiteral("abc"));
+    QTest::keyClick(page->cmbFontSize, Qt::Key_Return);
+    EXPECT_EQ(rve->currentTextStyleNo(), 0); // size 10 again: the first style
+    page->cmbFontSize->setEditText(QStringLiteral("abc"));
+    page->cmbFontSizeExit(page->cmbFontSize);
+    EXPECT_EQ(rve->currentTextStyleNo(), 0);
+    EXPECT_EQ(page->rvs.TextStyles.size(), styles);
+}
+
+TEST_F(TextsPageTest, WhileTheBarIsFilledTheBoxesApplyNothing)
+{
+    type(rve, QStringLiteral("abc"));
+    selectAll(rve);
+    page->UpdatingStyleControls = true;
+    page->cmbFontSize->setEditText(QStringLiteral("30"));
+    page->cmbFontSizeClick(page->cmbFontSize);
+    page->cmbFont->setCurrentIndex(page->cmbFont->findText(QStringLiteral("DejaVu Sans")));
+    page->cmbFontClick(page->cmbFont);
+    page->UpdatingStyleControls = false;
+    EXPECT_EQ(page->rvs.TextStyles.size(), 6u);
+    EXPECT_EQ(rve->currentTextStyleNo(), 0);
+}
+
+TEST_F(TextsPageTest, IndentAndAlignmentArePerParagraphStyles)
+{
+    type(rve, QStringLiteral("abc"));
+    for (int i = 0; i < 12; ++i)
+        click(page->btnIdentInc);
+    EXPECT_EQ(page->rvs.paraStyle(rve->currentParaStyleNo()).LeftIndent, 200);
+    click(page->btnCenter);
+    EXPECT_EQ(page->rvs.paraStyle(rve->currentParaStyleNo()).Alignment, 2);
+    EXPECT_TRUE(page->btnCenter->isChecked());
+    for (int i = 0; i < 11; ++i)
+        click(page->btnIdentDec);
+    // Centred with no indent: the shipped "Centered" style.
+    EXPECT_EQ(rve->currentParaStyleNo(), 1);
+}
+
+TEST_F(TextsPageTest, TheBackgroundQuestionMakesTransparentOrOpensTheColourDialog)
+{
+    type(rve, QStringLiteral("abc"));
+    selectAll(rve);
+    program.dialogs.answerQuestion(ui::Answer::No);
+    program.dialogs.answerColor(QColor(0x12, 0x34, 0x56));
+    click(page->btnFontBackColor);
+    ASSERT_EQ(program.dialogs.shown().size(), 2u);
+    EXPECT_EQ(program.dialogs.shown()[0].title, QStringLiteral("Text Background"));
+    EXPECT_EQ(program.dialogs.shown()[0].text,
+              QStringLiteral("Make the selected text background transparent?\r(YES - make transparent; NO - choose "
+                             "color)"));
+    EXPECT_EQ(program.dialogs.shown()[1].text, QStringLiteral("#ffffff")); // over no colour: white
+    EXPECT_EQ(page->rvs.textStyle(rve->currentTextStyleNo()).BackColor, 0x123456u);
+
+    program.dialogs.answerQuestion(ui::Answer::Yes);
+    click(page->btnFontBackColor);
+    EXPECT_EQ(page->rvs.textStyle(rve->currentTextStyleNo()).BackColor, kNoColor);
+    EXPECT_EQ(rve->currentTextStyleNo(), 0);
+
+    program.dialogs.clear();
+    program.dialogs.answerQuestion(ui::Answer::Cancel);
+    click(page->TextColor);
+    EXPECT_EQ(program.dialogs.shown().size(), 1u);
+    EXPECT_EQ(page->rvs.ParaStyles.size(), 2u);
+}
+
+TEST_F(TextsPageTest, APostedDocumentIsStoredAndReadBackFromTheDatabase)
+{
+    type(rve, QStringLiteral("Hello world"));
+    QTextCursor c = rve->textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    rve->setTextCursor(c);
+    click(page->btnBold);
+    Form1->SaveAndOpenTreeDatabase();
+
+    const RichDocument back = DocumentFormat::read(stored("Memo"));
+    ASSERT_EQ(back.paragraphs.size(), 1u);
+    ASSERT_EQ(back.paragraphs[0].items.size(), 2u);
+    EXPECT_EQ(back.paragraphs[0].items[0].text, QStringLiteral("Hello"));
+    EXPECT_TRUE(back.styles.TextStyles[back.paragraphs[0].items[0].styleNo].has(fsBold));
+    EXPECT_EQ(back.paragraphs[0].items[1].text, QStringLiteral(" world"));
+    EXPECT_EQ(back.styles.TextStyles.size(), page->rvs.TextStyles.size()); // the whole table
+
+    // Shown again after the reopen, without starting an edit.
+    treeclicks::click(Form1->categoryTree->JvDBTreeView1, QStringLiteral("60 6001"));
+    ASSERT_TRUE(dmMain->ftbTreeTexts->locate(QStringLiteral("TITLE"), QStringLiteral("Memo")));
+    EXPECT_EQ(rve->toPlainText(), QStringLiteral("Hello world"));
+    EXPECT_EQ(textState(), db::DataSetState::Browse);
+}
+
+TEST_F(TextsPageTest, ADamagedDocumentIsShownAsAnErrorAndKeptAsStored)
+{
+    ASSERT_TRUE(dmMain->ftbTreeTexts->locate(QStringLiteral("TREEID"), 6102));
+    EXPECT_TRUE(rve->isReadOnly());
+    EXPECT_TRUE(rve->documentError().contains(QStringLiteral("damaged")));
+    EXPECT_TRUE(rve->toPlainText().contains(rve->documentError()));
+    type(rve, QStringLiteral("overwrite"));
+    page->btnBold->click();
+    EXPECT_EQ(textState(), db::DataSetState::Browse);
+
+    Form1->SaveAndOpenTreeDatabase();
+    EXPECT_EQ(stored("Broken"), damagedDocument());
+
+    // The next record is editable again.
+    treeclicks::click(Form1->categoryTree->JvDBTreeView1, QStringLiteral("60 6001"));
+    ASSERT_TRUE(dmMain->ftbTreeTexts->locate(QStringLiteral("TITLE"), QStringLiteral("Memo")));
+    EXPECT_FALSE(rve->isReadOnly());
+    EXPECT_TRUE(rve->documentError().isEmpty());
+}
+
+TEST_F(TextsPageTest, FsMinimizesTheMainWindowAndShowsTheSameRecordInTheEditorWindow)
+{
+    type(rve, QStringLiteral("Shared"));
+    dmMain->ftbTreeTexts->post();
+    click(page->LbButton1);
+    EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowMinimized));
+    ASSERT_TRUE(EditTexts->isVisible());
+    EXPECT_EQ(EditTexts->FullDBRVE->toPlainText(), QStringLiteral("Shared"));
+
+    EditTexts->close();
+    EXPECT_FALSE(EditTexts->isVisible());
+    EXPECT_FALSE(Form1->windowState().testFlag(Qt::WindowMinimized));
+}
