@@ -4,8 +4,10 @@
 
 #include "catalogue/PictureFiles.h"
 #include "catalogue/window/ContactPictures.h"
+#include "catalogue/window/FolderBrowser.h"
 #include "catalogue/window/Mp3Pages.h"
 #include "catalogue/window/ScanCommand.h"
+#include "catalogue/window/StoredThumbnails.h"
 #include "catalogue/window/UrlSnapshots.h"
 #include "datastore/TdmMain.h"
 #include "explorer/window/CategoryTree.h"
@@ -147,6 +149,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     mp3Pages = new Mp3Pages(this);
     scanCommand = new ScanCommand(this);
     pictureFiles = new PictureFiles(this);
+    folderBrowser = new FolderBrowser(this);
+    storedThumbnails = new StoredThumbnails(this);
     contactPictures = new ContactPictures(this);
     urlSnapshots = new UrlSnapshots(this);
     simpleSearchPage = new SimpleSearchPage(this);
@@ -496,6 +500,7 @@ void TForm1::BindDataControls()
     recordPages->BindDataControls();
     setupPage->BindDataControls();
     mp3Pages->BindDataControls();
+    storedThumbnails->BindDataControls();
     contactPictures->BindDataControls();
     urlSnapshots->BindDataControls();
     simpleSearchPage->BindDataControls();
@@ -527,12 +532,12 @@ void TForm1::SelectFirstCategoryRoot()
 
 void TForm1::ShowDirImages()
 {
-    // The folder picture browser of the Files page refreshes itself here.
+    folderBrowser->ShowDirImages();
 }
 
 void TForm1::ManageDBImageBrowser()
 {
-    // The stored-thumbnail browser of the Files page rebuilds itself here.
+    storedThumbnails->ManageDBImageBrowser();
 }
 
 void TForm1::ManageContactImageBrowser()

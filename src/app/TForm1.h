@@ -19,6 +19,7 @@ class ContactPictures;
 class PictureFiles;
 class UrlSnapshots;
 class CategoryTree;
+class FolderBrowser;
 class FolderCommands;
 class Mp3Pages;
 class PasswordPanel;
@@ -27,6 +28,7 @@ class RecordPages;
 class RecordCutPaste;
 class ScanCommand;
 class SetupPage;
+class StoredThumbnails;
 class SimpleSearchPage;
 class TreeSearchPage;
 
@@ -237,6 +239,10 @@ public:
     /// The picture working holders of the catalogue (ImageSquare and the loaders' helpers), shared by its
     /// picture features.
     PictureFiles* pictureFiles;
+    /// The folder picture browser of the Files page "Folder browser", and the Files pager's change handler.
+    FolderBrowser* folderBrowser;
+    /// The volume thumbnail builder of "Scan operations" and the stored-thumbnail browser of "DB browser".
+    StoredThumbnails* storedThumbnails;
     /// The contact picture, the album pages and the contact picture browser of the Contacts page.
     ContactPictures* contactPictures;
     /// The page snapshots of the URLs page.
