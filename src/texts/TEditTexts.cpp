@@ -8,6 +8,7 @@
 #include "platform/richtext/DBRichViewEdit.h"
 #include "platform/richtext/FontSizeComboBox.h"
 #include "platform/richtext/RVActionsResource.h"
+#include "platform/richtext/RVRuler.h"
 #include "platform/richtext/RVStyle.h"
 #include "platform/ui/HandlerGuard.h"
 
@@ -56,6 +57,8 @@ TEditTexts::TEditTexts(QWidget* parent)
     RVStyle1 = new richtext::RVStyle(MakeEditorWindowStyles());
     FullDBRVE = named(new richtext::DBRichViewEdit(this), "FullDBRVE");
     FullDBRVE->setRVStyle(RVStyle1);
+    RVRuler1 = named(new richtext::RVRuler(this), "RVRuler1");
+    RVRuler1->setEditor(FullDBRVE);
     FullDBRVE->setContextMenuPolicy(Qt::ActionsContextMenu);
     rvActionsResource->setEditor(FullDBRVE);
     for (QAction* a : {rvActionsResource->rvActionCut1, rvActionsResource->rvActionCopy1,
@@ -237,9 +240,12 @@ void TEditTexts::resizeEvent(QResizeEvent* event)
 
 void TEditTexts::FormResize(QObject*)
 {
+    // The menu bar lies inside the window here (the design's menu is outside its client area): the ruler and
+    // the editor start below it, and the editor is shorter by its height, so that it ends where it would.
     const int menuHeight = MainMenu1->sizeHint().height();
     MainMenu1->setGeometry(0, 0, width(), menuHeight);
-    FullDBRVE->setGeometry(8, menuHeight, width() - 24, height() - 215);
+    RVRuler1->setGeometry(0, menuHeight, width(), RVRuler1->sizeHint().height());
+    FullDBRVE->setGeometry(8, menuHeight + RVRuler1->height(), width() - 24, height() - 215 - menuHeight);
     TextFormatCommands->move((width() - TextFormatCommands->width()) / 2, height() - 190);
     const int statusHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);

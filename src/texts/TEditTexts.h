@@ -15,6 +15,7 @@ namespace richtext {
 class DBRichViewEdit;
 class FontSizeComboBox;
 class RVActionsResource;
+class RVRuler;
 class RVStyle;
 } // namespace richtext
 
@@ -64,6 +65,7 @@ public:
     QMenu* mitPara;
     QMenu* mitInsert;
     QAction* mitExit;
+    richtext::RVRuler* RVRuler1;
     richtext::DBRichViewEdit* FullDBRVE;
     QGroupBox* TextFormatCommands;
     QToolButton* btnLeft;

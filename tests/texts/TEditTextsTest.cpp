@@ -3,6 +3,7 @@
 #include "platform/richtext/DocumentFormat.h"
 #include "platform/richtext/FontSizeComboBox.h"
 #include "platform/richtext/RVActionsResource.h"
+#include "platform/richtext/RVRuler.h"
 #include "platform/richtext/RVStyle.h"
 #include "platform/shell/AddressOpener.h"
 
@@ -11,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -36,7 +38,9 @@ protected:
 TEST_F(TEditTextsTest, ResizingPlacesTheEditorAndTheCommandGroup)
 {
     EditTexts->resize(1000, 800);
-    EXPECT_EQ(editor->size(), QSize(976, 585));
+    // The menu bar is inside the window: the editor is shorter by its height.
+    EXPECT_EQ(editor->size(), QSize(976, 585 - EditTexts->MainMenu1->height()));
+    EXPECT_EQ(editor->geometry().bottom() + 1, 800 - 215 + EditTexts->RVRuler1->height());
     EXPECT_EQ(EditTexts->TextFormatCommands->pos(), QPoint(107, 610));
     EXPECT_EQ(EditTexts->TextFormatCommands->width(), 785);
 }

@@ -4,6 +4,7 @@
 #include "datastore/TdmMain.h"
 #include "platform/richtext/ComboBoxEvents.h"
 #include "platform/richtext/DBRichViewEdit.h"
+#include "platform/richtext/RVRuler.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
 #include "texts/StyleConversions.h"
@@ -52,6 +53,10 @@ TextsPage::TextsPage(TForm1* form) : QObject(form), rvs(MakeTextsPageStyles()), 
     rve = new richtext::DBRichViewEdit(page);
     rve->setObjectName(QStringLiteral("rve"));
     rve->setRVStyle(&rvs);
+    RVRuler1 = new richtext::RVRuler(page);
+    RVRuler1->setObjectName(QStringLiteral("RVRuler1"));
+    RVRuler1->setEditor(rve);
+    column->addWidget(RVRuler1);
     column->addWidget(rve, 1);
 
     LMDGroupBox35 = new QGroupBox(page);

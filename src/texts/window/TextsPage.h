@@ -14,7 +14,8 @@ class TForm1;
 
 namespace richtext {
 class DBRichViewEdit;
-}
+class RVRuler;
+} // namespace richtext
 
 /// The "Full Text" page of the Texts category: the rich-text editor rve on the current text record, the
 /// formatting bar LMDGroupBox35 whose buttons ask the editor for style conversions, and the status bar with
@@ -72,6 +73,7 @@ public:
     richtext::Color cdColor = 0;
 
     richtext::RVStyle rvs;
+    richtext::RVRuler* RVRuler1;
     richtext::DBRichViewEdit* rve;
     QGroupBox* LMDGroupBox35;
     QComboBox* cmbFont;
