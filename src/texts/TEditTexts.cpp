@@ -216,7 +216,7 @@ void TEditTexts::BuildCommands()
     // The buttons follow the caret and their actions; none keeps the focus from the editor.
     for (QToolButton* b : TextFormatCommands->findChildren<QToolButton*>()) {
         b->setFocusPolicy(Qt::NoFocus);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     }
 }
 
@@ -408,7 +408,7 @@ void TEditTexts::ApplyEditorLanguage()
     richtext::RVActionsResource* r = rvActionsResource;
     // Qt fonts carry no character set: every language's text is shown through the same font.
     r->Localize();
-    const std::pair<QMenu*, int> menus[] = {{mitFile, 1}, {mitEdit, 2},     {mitFont, 4},      {mitPara, 5},
+    const std::pair<QMenu*, int> menus[] = {{mitFile, 1},   {mitEdit, 2},      {mitFont, 4},      {mitPara, 5},
                                             {mitInsert, 6}, {mitFontSize, 13}, {mitFontStyle, 14}};
     for (auto [menu, message] : menus)
         menu->setTitle(r->Message(message));

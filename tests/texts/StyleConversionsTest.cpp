@@ -81,8 +81,8 @@ TEST(StyleConversionsTest, IndentsStayBetweenZeroAndTwoHundred)
 
 TEST(StyleConversionsTest, SizeTextsThatAreNoWholeNumberGiveTen)
 {
-    const std::pair<const char*, int> cases[] = {{"12", 12}, {" 9 ", 9}, {"abc", 10}, {"12.5", 10}, {"", 10},
-                                                 {"500", 500}};
+    const std::pair<const char*, int> cases[] = {{"12", 12},   {" 9 ", 9}, {"abc", 10},
+                                                 {"12.5", 10}, {"", 10},   {"500", 500}};
     for (auto [text, size] : cases)
         EXPECT_EQ(FontSizeFromText(QLatin1String(text)), size) << text;
 }

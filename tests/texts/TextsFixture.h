@@ -106,8 +106,8 @@ protected:
     /// The stored document of a text record by its title (a post gives the record a new TREEID).
     QByteArray stored(const char* title) const
     {
-        return onTreeDatabase(data,
-                              QStringLiteral("select TEXTS from TREETEXTS where TITLE = '%1'").arg(QLatin1String(title)));
+        return onTreeDatabase(
+            data, QStringLiteral("select TEXTS from TREETEXTS where TITLE = '%1'").arg(QLatin1String(title)));
     }
 
     static QString textTitle() { return dmMain->ftbTreeTexts->fieldByName(QStringLiteral("TITLE"))->asString(); }

@@ -43,8 +43,8 @@ std::vector<Piece> textPieces(const QTextDocument* document, int start, int end)
             const int to = std::min(end, fragment.position() + fragment.length());
             if (from >= to || fragment.charFormat().isImageFormat())
                 continue;
-            pieces.push_back({from, to, fragment.charFormat().property(kTextStyleProperty).toInt(),
-                              fragment.charFormat()});
+            pieces.push_back(
+                {from, to, fragment.charFormat().property(kTextStyleProperty).toInt(), fragment.charFormat()});
         }
     }
     return pieces;
@@ -368,9 +368,10 @@ void DBRichViewEdit::adoptForeignFormats()
             continue;
         ParaInfo w;
         const Qt::Alignment align = current.alignment() & Qt::AlignHorizontal_Mask;
-        w.Alignment = align.testFlag(Qt::AlignRight) ? 1 : align.testFlag(Qt::AlignHCenter) ? 2
-                      : align.testFlag(Qt::AlignJustify)                                    ? 3
-                                                                                            : 0;
+        w.Alignment = align.testFlag(Qt::AlignRight)     ? 1
+                      : align.testFlag(Qt::AlignHCenter) ? 2
+                      : align.testFlag(Qt::AlignJustify) ? 3
+                                                         : 0;
         w.LeftIndent = std::max(0, qRound(current.leftMargin()));
         w.Background = colorOf(current.background(), kNoColor);
         edit.setPosition(block.position());

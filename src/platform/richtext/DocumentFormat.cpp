@@ -11,6 +11,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 
 namespace richtext {
@@ -27,7 +28,6 @@ namespace {
 const char kMagic[8] = {'R', 'V', 'D', 'O', 'C', '\r', '\n', '\x1a'};
 constexpr quint32 kMaxStyles = 1u << 16;
 constexpr int kMaxPictureSide = 16384;
-constexpr int kMaxFontSize = 1638;
 
 [[noreturn]] void damaged(const QString& what)
 {
@@ -87,7 +87,8 @@ FontInfo readFont(Reader& r)
     f.Charset = r.get<qint32>("a text style");
     f.Jump = r.get<bool>("a text style");
     f.Standard = r.get<bool>("a text style");
-    if (f.Size < 1 || f.Size > kMaxFontSize || f.Style > 15)
+    // Sizes are kept as they were given (the bars enforce no range); only the style set has a fixed range.
+    if (f.Style > 15)
         damaged(QStringLiteral("a text style has impossible values"));
     return f;
 }
@@ -100,7 +101,7 @@ ParaInfo readPara(Reader& r)
     p.LeftIndent = r.get<qint32>("a paragraph style");
     p.Background = r.get<quint32>("a paragraph style");
     p.Standard = r.get<bool>("a paragraph style");
-    if (p.Alignment < 0 || p.Alignment > 3 || p.LeftIndent < 0 || p.LeftIndent > 100000)
+    if (p.Alignment < 0 || p.Alignment > 3)
         damaged(QStringLiteral("a paragraph style has impossible values"));
     return p;
 }
@@ -172,8 +173,8 @@ RichDocument DocumentFormat::read(const QByteArray& bytes)
     r.stream().skipRawData(sizeof kMagic);
     const auto version = r.get<quint16>("its header");
     if (version == 0 || version > kVersion)
-        throw DocumentError(QStringLiteral("The stored document has version %1, which this editor does not read.")
-                                .arg(version));
+        throw DocumentError(
+            QStringLiteral("The stored document has version %1, which this editor does not read.").arg(version));
     RichDocument document;
     document.styles.TextStyles.clear();
     document.styles.ParaStyles.clear();
@@ -224,8 +225,7 @@ RichDocument DocumentFormat::read(const QByteArray& bytes)
     return document;
 }
 
-RichDocument DocumentFormat::capture(const QTextDocument& document, const RVStyle& table,
-                                     const QStringList& properties)
+RichDocument DocumentFormat::capture(const QTextDocument& document, const RVStyle& table, const QStringList& properties)
 {
     RichDocument result;
     result.styles = table;
@@ -248,6 +248,10 @@ RichDocument DocumentFormat::capture(const QTextDocument& document, const RVStyl
                     // A picture whose data the document never had (a pasted reference) has nothing to keep.
                     if (picture.isNull())
                         continue;
+                    // Kept within the sides a reader accepts.
+                    if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide)
+                        picture = picture.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation);
                     found = pictureIndexes.emplace(image.name(), int(result.pictures.size())).first;
                     result.pictures.push_back(picture);
                 }
@@ -256,8 +260,8 @@ RichDocument DocumentFormat::capture(const QTextDocument& document, const RVStyl
                     DocumentItem item;
                     item.isPicture = true;
                     item.pictureIndex = found->second;
-                    item.width = qRound(image.width());
-                    item.height = qRound(image.height());
+                    item.width = std::clamp(qRound(image.width()), 0, kMaxPictureSide);
+                    item.height = std::clamp(qRound(image.height()), 0, kMaxPictureSide);
                     paragraph.items.push_back(item);
                 }
                 continue;

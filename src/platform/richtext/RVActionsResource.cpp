@@ -39,9 +39,19 @@ const std::vector<LanguageTable>& languageTables()
     static const std::vector<LanguageTable> tables = {
         {"English (US)",
          0,
-         {{1, "&File"}, {2, "&Edit"}, {3, "F&ormat"}, {4, "Fo&nt"}, {5, "&Paragraph"}, {6, "&Insert"},
-          {7, "&Table"}, {10, "E&xit"}, {13, "Size"}, {14, "Style"}, {15, "Selec&t"},
-          {16, "Alig&n Cell Contents"}, {17, "C&ell Borders"}},
+         {{1, "&File"},
+          {2, "&Edit"},
+          {3, "F&ormat"},
+          {4, "Fo&nt"},
+          {5, "&Paragraph"},
+          {6, "&Insert"},
+          {7, "&Table"},
+          {10, "E&xit"},
+          {13, "Size"},
+          {14, "Style"},
+          {15, "Selec&t"},
+          {16, "Alig&n Cell Contents"},
+          {17, "C&ell Borders"}},
          {{"rvActionNew1", {"&New", "New|Creates a new document"}},
           {"rvActionUndo1", {"&Undo", "Undo|Reverts the last action"}},
           {"rvActionRedo1", {"&Redo", "Redo|Redoes the last undone action"}},
@@ -56,8 +66,7 @@ const std::vector<LanguageTable>& languageTables()
           {"rvActionFontUnderline1", {"&Underline", "Underline|Underlines the selected text"}},
           {"rvActionFontStrikeout1", {"&Strikeout", "Strikeout|Strikes out the selected text"}},
           {"rvActionFontGrowOnePoint1", {"Grow One Point", "Grow One Point|Increases the font size by 1 point"}},
-          {"rvActionFontShrinkOnePoint1",
-           {"Shrink One Point", "Shrink One Point|Decreases the font size by 1 point"}},
+          {"rvActionFontShrinkOnePoint1", {"Shrink One Point", "Shrink One Point|Decreases the font size by 1 point"}},
           {"rvActionFontColor1", {"Text &Color...", "Text Color|Changes the color of the selected text"}},
           {"rvActionFontBackColor1",
            {"Text Bac&kground Color...", "Text Background Color|Changes the background of the selected text"}},
@@ -73,9 +82,19 @@ const std::vector<LanguageTable>& languageTables()
           {"rvActionInsertHyperlink1", {"&Hypertext Link", "Insert Link|Makes the selected address a link"}}}},
         {"Deutsch",
          0,
-         {{1, "&Datei"}, {2, "&Bearbeiten"}, {3, "F&ormat"}, {4, "Schrift&art"}, {5, "&Absatz"},
-          {6, "&Einfügen"}, {7, "&Tabelle"}, {10, "&Beenden"}, {13, "Größe"}, {14, "Stil"},
-          {15, "&Auswählen"}, {16, "Zellinhalt a&usrichten"}, {17, "Zell&rahmen"}},
+         {{1, "&Datei"},
+          {2, "&Bearbeiten"},
+          {3, "F&ormat"},
+          {4, "Schrift&art"},
+          {5, "&Absatz"},
+          {6, "&Einfügen"},
+          {7, "&Tabelle"},
+          {10, "&Beenden"},
+          {13, "Größe"},
+          {14, "Stil"},
+          {15, "&Auswählen"},
+          {16, "Zellinhalt a&usrichten"},
+          {17, "Zell&rahmen"}},
          {{"rvActionNew1", {"&Neu", "Neu|Erstellt ein neues Dokument"}},
           {"rvActionUndo1", {"&Rückgängig", "Rückgängig|Nimmt die letzte Aktion zurück"}},
           {"rvActionRedo1", {"&Wiederholen", "Wiederholen|Wiederholt die letzte Aktion"}},
@@ -145,6 +164,30 @@ RVActionsResource::RVActionsResource(QObject* parent) : QObject(parent)
     rvActionParaColor1 = add("rvActionParaColor1");
     rvActionInsertPicture1 = add("rvActionInsertPicture1");
     rvActionInsertHyperlink1 = add("rvActionInsertHyperlink1");
+    // Pictures from the desktop's icon theme; an action without one shows its caption.
+    const std::pair<QAction*, const char*> icons[] = {
+        {rvActionNew1, "document-new"},
+        {rvActionUndo1, "edit-undo"},
+        {rvActionRedo1, "edit-redo"},
+        {rvActionCut1, "edit-cut"},
+        {rvActionCopy1, "edit-copy"},
+        {rvActionPaste1, "edit-paste"},
+        {rvActionSelectAll1, "edit-select-all"},
+        {rvActionFontBold1, "format-text-bold"},
+        {rvActionFontItalic1, "format-text-italic"},
+        {rvActionFontUnderline1, "format-text-underline"},
+        {rvActionFontStrikeout1, "format-text-strikethrough"},
+        {rvActionAlignLeft1, "format-justify-left"},
+        {rvActionAlignCenter, "format-justify-center"},
+        {rvActionAlignRight1, "format-justify-right"},
+        {rvActionAlignJustify1, "format-justify-fill"},
+        {rvActionIndentInc1, "format-indent-more"},
+        {rvActionIndentDec1, "format-indent-less"},
+        {rvActionInsertPicture1, "insert-image"},
+        {rvActionInsertHyperlink1, "insert-link"},
+    };
+    for (auto [action, name] : icons)
+        action->setIcon(QIcon::fromTheme(QLatin1String(name)));
     m_alignment = new QActionGroup(this);
     for (QAction* a : {rvActionAlignLeft1, rvActionAlignCenter, rvActionAlignRight1, rvActionAlignJustify1})
         m_alignment->addAction(a);
@@ -362,8 +405,8 @@ void RVActionsResource::DetectURL()
         return;
     const QTextBlock block = caret.block();
     const QString before = block.text().left(caret.position() - block.position());
-    static const QRegularExpression address(
-        QStringLiteral(R"((?:https?://|ftp://|mailto:|www\.)[^\s]+$)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression address(QStringLiteral(R"((?:https?://|ftp://|mailto:|www\.)[^\s]+$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = address.match(before);
     if (!match.hasMatch())
         return;
@@ -453,8 +496,8 @@ bool RVActionsResource::ExecuteChooseLanguage()
     } else {
         bool ok = false;
         const QString name =
-            QInputDialog::getItem(nullptr, QStringLiteral("Choose Language"), QStringLiteral("&Language:"),
-                                  languages(), static_cast<int>(languages().indexOf(Language)), false, &ok);
+            QInputDialog::getItem(nullptr, QStringLiteral("Choose Language"), QStringLiteral("&Language:"), languages(),
+                                  static_cast<int>(languages().indexOf(Language)), false, &ok);
         if (ok)
             chosen = name;
     }

@@ -65,7 +65,13 @@ public:
     QAction* rvActionInsertHyperlink1;
 
     // ---- the font action (rvActionFontEx1): its dialog switch, the properties it applies and its font
-    enum FontProperty { fpName = 1, fpSize = 2, fpStyle = 4, fpAll = 7 };
+    enum FontProperty
+    {
+        fpName = 1,
+        fpSize = 2,
+        fpStyle = 4,
+        fpAll = 7
+    };
     bool FontExUserInterface = true;
     int FontExValidProperties = fpAll;
     QFont FontExFont;

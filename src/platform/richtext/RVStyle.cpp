@@ -5,6 +5,8 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+#include <algorithm>
+
 namespace richtext {
 
 QColor toQColor(Color color)
@@ -25,14 +27,23 @@ Color fromQColor(const QColor& color)
 
 bool FontInfo::isSameFormatting(const FontInfo& other) const
 {
-    return FontName == other.FontName && Size == other.Size &&
-           Style == other.Style && color == other.color && BackColor == other.BackColor &&
-           Charset == other.Charset && Jump == other.Jump;
+    return FontName == other.FontName && Size == other.Size && Style == other.Style && color == other.color &&
+           BackColor == other.BackColor && Charset == other.Charset && Jump == other.Jump;
 }
+
+namespace {
+
+/// The point size a style is shown in: its size, within what a font can take.
+int shownSize(int size)
+{
+    return std::clamp(size, 1, 1638);
+}
+
+} // namespace
 
 QFont FontInfo::font() const
 {
-    QFont f(FontName, Size);
+    QFont f(FontName, shownSize(Size));
     f.setBold(has(fsBold));
     f.setItalic(has(fsItalic));
     f.setUnderline(has(fsUnderline));
@@ -108,7 +119,7 @@ QTextCharFormat RVStyle::charFormat(int no) const
     const FontInfo& s = textStyle(no);
     QTextCharFormat format;
     format.setFontFamilies({s.FontName});
-    format.setFontPointSize(s.Size);
+    format.setFontPointSize(shownSize(s.Size));
     format.setFontWeight(s.has(fsBold) ? QFont::Bold : QFont::Normal);
     format.setFontItalic(s.has(fsItalic));
     format.setFontUnderline(s.has(fsUnderline));

@@ -25,7 +25,8 @@ QColor toQColor(Color color);
 Color fromQColor(const QColor& color);
 
 /// Font style bits of a text style.
-enum FontStyleBit : std::uint8_t {
+enum FontStyleBit : std::uint8_t
+{
     fsBold = 1,
     fsItalic = 2,
     fsUnderline = 4,

@@ -23,12 +23,15 @@
 
 namespace {
 
-QToolButton* barButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+/// A button of the bar: the theme's picture `icon`, or the short caption when the theme has none.
+QToolButton* barButton(QWidget* parent, const char* name, const QString& caption, const char* icon, const QString& hint,
                        bool checkable = false)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
+    button->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+    button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     button->setToolTip(hint);
     button->setCheckable(checkable);
     // The bar never takes the focus from the editor, whose selection the buttons change.
@@ -74,30 +77,40 @@ TextsPage::TextsPage(TForm1* form) : QObject(form), rvs(MakeTextsPageStyles()), 
     cmbFontSize->setEditable(true);
     cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
     cmbFontSize->setMaxVisibleItems(20);
-    cmbFontSize->addItems({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48",
-                           "72"});
+    cmbFontSize->addItems(
+        {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"});
     cmbFontSize->setMaximumWidth(48);
     bar->addWidget(cmbFontSize);
-    btnLeft = barButton(LMDGroupBox35, "btnLeft", QStringLiteral("L"), QStringLiteral("Left"), true);
-    btnCenter = barButton(LMDGroupBox35, "btnCenter", QStringLiteral("C"), QStringLiteral("Center"), true);
-    btnRight = barButton(LMDGroupBox35, "btnRight", QStringLiteral("R"), QStringLiteral("Right"), true);
-    btnJustify = barButton(LMDGroupBox35, "btnJustify", QStringLiteral("J"), QStringLiteral("Justify"), true);
+    btnLeft =
+        barButton(LMDGroupBox35, "btnLeft", QStringLiteral("L"), "format-justify-left", QStringLiteral("Left"), true);
+    btnCenter = barButton(LMDGroupBox35, "btnCenter", QStringLiteral("C"), "format-justify-center",
+                          QStringLiteral("Center"), true);
+    btnRight = barButton(LMDGroupBox35, "btnRight", QStringLiteral("R"), "format-justify-right",
+                         QStringLiteral("Right"), true);
+    btnJustify = barButton(LMDGroupBox35, "btnJustify", QStringLiteral("J"), "format-justify-fill",
+                           QStringLiteral("Justify"), true);
     auto* alignment = new QButtonGroup(this); // exactly one stays down
     for (QToolButton* b : {btnLeft, btnCenter, btnRight, btnJustify})
         alignment->addButton(b);
-    btnBold = barButton(LMDGroupBox35, "btnBold", QStringLiteral("B"), QStringLiteral("Bold"), true);
-    btnItalic = barButton(LMDGroupBox35, "btnItalic", QStringLiteral("I"), QStringLiteral("Italic"), true);
-    btnUnderline = barButton(LMDGroupBox35, "btnUnderline", QStringLiteral("U"), QStringLiteral("Underline"), true);
+    btnBold =
+        barButton(LMDGroupBox35, "btnBold", QStringLiteral("B"), "format-text-bold", QStringLiteral("Bold"), true);
+    btnItalic = barButton(LMDGroupBox35, "btnItalic", QStringLiteral("I"), "format-text-italic",
+                          QStringLiteral("Italic"), true);
+    btnUnderline = barButton(LMDGroupBox35, "btnUnderline", QStringLiteral("U"), "format-text-underline",
+                             QStringLiteral("Underline"), true);
     btnBold->setProperty("Tag", 1);
     btnItalic->setProperty("Tag", 2);
     btnUnderline->setProperty("Tag", 3);
-    btnIdentDec = barButton(LMDGroupBox35, "btnIdentDec", QStringLiteral("<"), QString());
-    btnIdentInc = barButton(LMDGroupBox35, "btnIdentInc", QStringLiteral(">"), QString());
-    TextColor = barButton(LMDGroupBox35, "TextColor", QStringLiteral("P"), QStringLiteral("Paragraph Background Color"));
-    btnFont = barButton(LMDGroupBox35, "btnFont", QStringLiteral("F"), QStringLiteral("Apply Font"));
-    btnFontColor = barButton(LMDGroupBox35, "btnFontColor", QStringLiteral("A"), QStringLiteral("Text Color"));
-    btnFontBackColor =
-        barButton(LMDGroupBox35, "btnFontBackColor", QStringLiteral("Bg"), QStringLiteral("Text Background Color"));
+    btnIdentDec = barButton(LMDGroupBox35, "btnIdentDec", QStringLiteral("<"), "format-indent-less", QString());
+    btnIdentInc = barButton(LMDGroupBox35, "btnIdentInc", QStringLiteral(">"), "format-indent-more", QString());
+    TextColor = barButton(LMDGroupBox35, "TextColor", QStringLiteral("P"), "format-fill-color",
+                          QStringLiteral("Paragraph Background Color"));
+    btnFont = barButton(LMDGroupBox35, "btnFont", QStringLiteral("F"), "preferences-desktop-font",
+                        QStringLiteral("Apply Font"));
+    btnFontColor = barButton(LMDGroupBox35, "btnFontColor", QStringLiteral("A"), "format-text-color",
+                             QStringLiteral("Text Color"));
+    btnFontBackColor = barButton(LMDGroupBox35, "btnFontBackColor", QStringLiteral("Bg"), "format-text-highlight",
+                                 QStringLiteral("Text Background Color"));
     bar->addStretch();
     column->addWidget(LMDGroupBox35);
 
@@ -149,8 +162,7 @@ TextsPage::TextsPage(TForm1* form) : QObject(form), rvs(MakeTextsPageStyles()), 
     for (auto [button, handler] : clicks)
         connect(button, &QToolButton::clicked, this, ui::handlerSlot(this, handler, button));
     connect(cmbFont, &QComboBox::activated, this, ui::handlerSlot(this, &TextsPage::cmbFontClick, cmbFont));
-    connect(cmbFontSize, &QComboBox::activated, this,
-            ui::handlerSlot(this, &TextsPage::cmbFontSizeClick, cmbFontSize));
+    connect(cmbFontSize, &QComboBox::activated, this, ui::handlerSlot(this, &TextsPage::cmbFontSizeClick, cmbFontSize));
     new richtext::ComboBoxEvents(
         cmbFontSize, [this](int key) { return cmbFontSizeKeyPress(cmbFontSize, key); },
         [this] { cmbFontSizeExit(cmbFontSize); });
@@ -368,9 +380,8 @@ void TextsPage::btnFontColorClick(QObject*)
 
 bool TextsPage::chooseBackground(const QString& question, richtext::Color current)
 {
-    const ui::Answer answer = ui::dialogs().askQuestion(kBackgroundTitle, question + QLatin1Char('\r') +
-                                                                              kTransparentChoice,
-                                                        ui::Buttons::YesNoCancel);
+    const ui::Answer answer = ui::dialogs().askQuestion(
+        kBackgroundTitle, question + QLatin1Char('\r') + kTransparentChoice, ui::Buttons::YesNoCancel);
     if (answer == ui::Answer::Yes) {
         cdColor = richtext::kNoColor;
         return true;

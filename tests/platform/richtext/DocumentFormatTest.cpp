@@ -122,6 +122,22 @@ TEST(DocumentFormatTest, ReadingIntoAnEditorMergesTheStylesAndKeepsTheContents)
     EXPECT_EQ(captured.styles.TextStyles.size(), 4u);
 }
 
+TEST(DocumentFormatTest, WhatTheEditorsCanMakeIsReadBack)
+{
+    // The bars enforce no range on sizes and the actions none on indents: such styles still read back.
+    RichDocument d = sample();
+    for (int size : {0, -3, 5000})
+        d.styles.TextStyles.push_back(font("odd", "Arial", size, 0, 0));
+    d.styles.ParaStyles[1].LeftIndent = 250000;
+    const RichDocument back = DocumentFormat::read(DocumentFormat::write(d));
+    EXPECT_EQ(back.styles.TextStyles[3].Size, 0);
+    EXPECT_EQ(back.styles.TextStyles[5].Size, 5000);
+    EXPECT_EQ(back.styles.ParaStyles[1].LeftIndent, 250000);
+    // Shown within what a font can take.
+    EXPECT_EQ(back.styles.charFormat(3).fontPointSize(), 1);
+    EXPECT_EQ(back.styles.charFormat(4).fontPointSize(), 1);
+}
+
 TEST(DocumentFormatTest, EveryCutShortDocumentIsRefused)
 {
     const QByteArray whole = DocumentFormat::write(sample());
@@ -162,8 +178,8 @@ TEST(DocumentFormatTest, InconsistentDocumentsAreRefusedWithTheirReason)
             DocumentFormat::read(c.bytes);
             ADD_FAILURE() << c.what << " was read";
         } catch (const DocumentError& error) {
-            EXPECT_TRUE(error.message().contains(QLatin1String(c.reason))) << c.what << ": "
-                                                                           << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.reason)))
+                << c.what << ": " << error.message().toStdString();
         }
     }
 }
