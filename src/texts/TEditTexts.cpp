@@ -11,6 +11,7 @@
 #include "platform/richtext/RVRuler.h"
 #include "platform/richtext/RVStyle.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/FieldDataLink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -268,6 +269,8 @@ void TEditTexts::closeEvent(QCloseEvent* event)
 
 void TEditTexts::FormClose(QObject*)
 {
+    // What was typed here goes into the record, which the Texts page then shows.
+    FullDBRVE->link()->updateRecord();
     if (m_mainWindow)
         m_mainWindow->showNormal();
 }

@@ -204,3 +204,23 @@ TEST_F(TextsPageTest, FsMinimizesTheMainWindowAndShowsTheSameRecordInTheEditorWi
     EXPECT_FALSE(EditTexts->isVisible());
     EXPECT_FALSE(Form1->windowState().testFlag(Qt::WindowMinimized));
 }
+
+TEST_F(TextsPageTest, TypingInBothEditorsBeforeOnePostLosesNothing)
+{
+    type(rve, QStringLiteral("page "));
+    click(page->LbButton1);
+    ASSERT_EQ(EditTexts->FullDBRVE->toPlainText(), QStringLiteral("page "));
+    QTextCursor end = EditTexts->FullDBRVE->textCursor();
+    end.movePosition(QTextCursor::End);
+    EditTexts->FullDBRVE->setTextCursor(end);
+    type(EditTexts->FullDBRVE, QStringLiteral("window"));
+    EditTexts->close();
+    EXPECT_EQ(rve->toPlainText(), QStringLiteral("page window"));
+
+    Form1->SaveAndOpenTreeDatabase();
+    const RichDocument back = DocumentFormat::read(stored("Memo"));
+    QString text;
+    for (const DocumentItem& item : back.paragraphs[0].items)
+        text += item.text;
+    EXPECT_EQ(text, QStringLiteral("page window"));
+}

@@ -7,6 +7,7 @@
 #include "platform/richtext/RVRuler.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/FieldDataLink.h"
 #include "texts/StyleConversions.h"
 #include "texts/TEditTexts.h"
 
@@ -412,6 +413,8 @@ void TextsPage::TextColorClick(QObject*)
 
 void TextsPage::LbButton1Click(QObject*)
 {
+    // What was typed here goes into the record first: the window shows it, and its own post cannot drop it.
+    rve->link()->updateRecord();
     m_form->showMinimized();
     if (EditTexts) {
         EditTexts->setMainWindow(m_form);
