@@ -1,0 +1,350 @@
+#include "StoredPictures.h"
+#include "explorer/RecordPagesFixture.h"
+
+#include "catalogue/PictureImage.h"
+#include "catalogue/window/ContactPictures.h"
+#include "catalogue/window/SizeBox.h"
+#include "catalogue/window/tbi_thumb.h"
+#include "platform/pictures/JpegCodec.h"
+#include "platform/widgets/DBImage.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+using storedpictures::kMoneyGreen;
+using storedpictures::near;
+using testsupport::Reader;
+
+namespace {
+
+QImage solid(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(colour);
+    return image;
+}
+
+/// The records fixture with the contact pictures part, and picture files made in a temporary folder.
+class ContactPicturesTest : public RecordPagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordPagesFixture::SetUp();
+        part = Form1->contactPictures;
+        ASSERT_NE(part, nullptr);
+    }
+    /// A picture file of one colour.
+    QString pictureFile(const char* name, int width, int height, const QColor& colour)
+    {
+        const QString path = files.filePath(QLatin1String(name));
+        EXPECT_TRUE(solid(width, height, colour).save(path, "BMP"));
+        return path;
+    }
+    QImage storedIn(const QString& sql) { return storedpictures::storedPicture(data.treePath(), sql); }
+    /// An album row of a contact of the folder 2001 whose display picture is of one colour, written in the open
+    /// transaction (the next commit-and-reopen stores it).
+    void addAlbumRow(int treeId, const QColor& colour)
+    {
+        const QByteArray jpeg = pictures::JpegCodec::encode(pictures::Bitmap::fromImage(solid(552, 470, colour)), 90);
+        db::Query* insert = dmMain->IBQuery1;
+        insert->close();
+        insert->setSql(QStringLiteral("insert into TREEPEOPLE_PICS (TREEID, TREEPID, PIC_THUMB) values (:id, 2001, "
+                                      ":pic)"));
+        insert->setParam(QStringLiteral("id"), treeId);
+        insert->setParam(QStringLiteral("pic"), jpeg);
+        insert->execSql();
+    }
+    std::vector<tbi_thumb*> tiles() const
+    {
+        std::vector<tbi_thumb*> found;
+        for (QObject* child : part->sbContactPics->widget()->children())
+            if (auto* tile = qobject_cast<tbi_thumb*>(child))
+                found.push_back(tile);
+        return found;
+    }
+    std::vector<QRect> tileGeometries() const
+    {
+        std::vector<QRect> geometries;
+        for (tbi_thumb* tile : tiles())
+            geometries.push_back(tile->geometry());
+        return geometries;
+    }
+    void showBrowser() { showInnerPage(Form1->pcContacts, Form1->pDBBrowser); }
+
+    QTemporaryDir files;
+    ContactPictures* part = nullptr;
+};
+
+} // namespace
+
+TEST_F(ContactPicturesTest, AFileFittedInto250By250IsTheContactsPictureAfterItsSave)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        QRect drawn; // where the picture lies in the stored 250 x 250
+    };
+    const Case cases[] = {
+        {100, 50, QRect(75, 100, 100, 50)}, // smaller: unscaled, centred
+        {500, 250, QRect(0, 62, 250, 125)}, // wider: the full width
+        {300, 600, QRect(62, 0, 125, 250)}, // taller: the full height
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        clickNode(QStringLiteral("1 2001"));
+        showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+        program.dialogs.answerPicture(pictureFile("face.bmp", c.width, c.height, Qt::blue));
+        click(part->aLbButton7);
+        // The picture is in the pending edit and shows at once; nothing is posted yet.
+        EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Edit);
+        EXPECT_FALSE(pages->EDBImage1->picture().isNull());
+        const QString pictures = QStringLiteral("select count(*) from TREEPEOPLE where PICTURE is not null");
+        EXPECT_EQ(Reader(data.treePath()).value(pictures), &c == cases ? QStringLiteral("0") : QStringLiteral("1"));
+
+        Form1->SaveAndOpenTreeDatabase();
+        EXPECT_EQ(Reader(data.treePath()).value(pictures), QStringLiteral("1"));
+        const QImage picture = storedIn(QStringLiteral("select PICTURE from TREEPEOPLE where FNAME = 'Ann'"));
+        ASSERT_EQ(picture.size(), QSize(250, 250));
+        const QRect inner = c.drawn.adjusted(4, 4, -4, -4);
+        EXPECT_TRUE(near(picture.pixel(inner.topLeft()), Qt::blue));
+        EXPECT_TRUE(near(picture.pixel(inner.bottomRight()), Qt::blue));
+        if (c.drawn.left() > 4) {
+            EXPECT_TRUE(near(picture.pixel(c.drawn.left() - 4, 125), kMoneyGreen));
+        }
+        if (c.drawn.top() > 4) {
+            EXPECT_TRUE(near(picture.pixel(125, c.drawn.top() - 4), kMoneyGreen));
+        }
+        EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+    }
+}
+
+TEST_F(ContactPicturesTest, TheDialogOffersTheWindowsFilterInQtsForm)
+{
+    clickNode(QStringLiteral("1 2001"));
+    click(part->aLbButton7);
+    ASSERT_EQ(program.dialogs.shown().size(), 1u);
+    EXPECT_EQ(program.dialogs.shown()[0].text,
+              QStringLiteral("All (*.gif *.gif *.ani *.pcx *.jpg *.jpeg *.bmp *.ico *.emf *.wmf);;CompuServe GIF Image "
+                             "(*.gif);;CompuServe GIF Image (*.gif);;ANI Image (*.ani);;PCX Image (*.pcx)"));
+    // Cancelled: nothing changes.
+    EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Browse);
+}
+
+TEST_F(ContactPicturesTest, FileButtonsWithoutAPictureFile)
+{
+    clickNode(QStringLiteral("1 2001"));
+    // A name that names no file: the record is put into edit mode, nothing is written and nothing is shown.
+    program.dialogs.answerPicture(files.filePath(QStringLiteral("gone.bmp")));
+    click(part->aLbButton7);
+    EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Edit);
+    EXPECT_TRUE(dmMain->ftbContacts->fieldByName(QStringLiteral("PICTURE"))->isNull());
+    EXPECT_TRUE(program.dialogs.messages().isEmpty());
+    dmMain->ftbContacts->cancel();
+
+    // A file the loader cannot read: its error is shown and nothing is written.
+    const QString damaged = files.filePath(QStringLiteral("damaged.jpg"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xD8 not really a JPEG");
+    file.close();
+    program.dialogs.answerPicture(damaged);
+    click(part->aLbButton7);
+    EXPECT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_TRUE(dmMain->ftbContacts->fieldByName(QStringLiteral("PICTURE"))->isNull());
+}
+
+TEST_F(ContactPicturesTest, PasteTakesTheClipboardsBitmapAndIsSilentWithoutOne)
+{
+    clickNode(QStringLiteral("1 2001"));
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(QStringLiteral("no picture here"));
+    click(part->aLbButton8);
+    EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(program.dialogs.shown().empty());
+
+    clipboard->setImage(solid(600, 300, Qt::red));
+    if (!clipboard->mimeData() || !clipboard->mimeData()->hasImage())
+        GTEST_SKIP() << "the platform's clipboard keeps no picture";
+    click(part->aLbButton8);
+    EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Edit);
+    EXPECT_EQ(part->TempImage->bitmap().size(), QSize(600, 300));
+    Form1->SaveAndOpenTreeDatabase();
+    const QImage stored = storedIn(QStringLiteral("select PICTURE from TREEPEOPLE where FNAME = 'Ann'"));
+    ASSERT_EQ(stored.size(), QSize(250, 250));
+    EXPECT_TRUE(near(stored.pixel(125, 125), Qt::red));
+    EXPECT_TRUE(near(stored.pixel(125, 40), kMoneyGreen)); // 600 x 300 lies at (0, 62, 250, 125)
+}
+
+TEST_F(ContactPicturesTest, InAFolderWithoutContactsThePictureStartsANewContact)
+{
+    clickNode(QStringLiteral("1"));
+    program.dialogs.answerPicture(pictureFile("new.bmp", 40, 40, Qt::green));
+    click(part->aLbButton7);
+    EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Insert);
+    Form1->SaveAndOpenTreeDatabase();
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*) from TREEPEOPLE where TREEPID = 1")),
+              QStringLiteral("1"));
+    const QImage stored = storedIn(QStringLiteral("select PICTURE from TREEPEOPLE where TREEPID = 1"));
+    ASSERT_EQ(stored.size(), QSize(250, 250));
+    EXPECT_TRUE(near(stored.pixel(125, 125), Qt::green));
+    EXPECT_TRUE(near(stored.pixel(100, 100), kMoneyGreen)); // 40 x 40 lies at (105, 105)
+}
+
+TEST_F(ContactPicturesTest, TheAlbumButtonWritesTheCurrentRowsDisplayPictureAndTheLoadedPicture)
+{
+    clickNode(QStringLiteral("1 2001"));
+    showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+    program.dialogs.answerPicture(pictureFile("one.bmp", 300, 200, Qt::blue));
+    QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+    // An empty album: the edit request starts a row linked to the contact; both pictures show at once.
+    EXPECT_EQ(dmMain->ftbContactPics->state(), db::DataSetState::Insert);
+    EXPECT_EQ(part->imgTempContactPic->size(), QSize(552, 470));
+    EXPECT_FALSE(part->dbContactSmallPic->picture().isNull());
+    EXPECT_FALSE(part->EDBImage6->picture().isNull());
+    Form1->SaveAndOpenTreeDatabase();
+
+    const QString row = QStringLiteral(" from TREEPEOPLE_PICS where TREEID = 2101 and TREEPID = 2001");
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*)") + row), QStringLiteral("1"));
+    QImage display = storedIn(QStringLiteral("select PIC_THUMB") + row);
+    ASSERT_EQ(display.size(), QSize(552, 470));
+    EXPECT_TRUE(near(display.pixel(130, 140), Qt::blue)); // 300 x 200 lies unscaled at (126, 135)
+    EXPECT_TRUE(near(display.pixel(120, 140), kMoneyGreen));
+    EXPECT_TRUE(near(display.pixel(130, 130), kMoneyGreen));
+    QImage original = storedIn(QStringLiteral("select PIC_ORIGINAL") + row);
+    EXPECT_EQ(original.size(), QSize(300, 200));
+
+    // A second picture without "Ins" first replaces both pictures of the current row.
+    clickNode(QStringLiteral("1 2001"));
+    program.dialogs.answerPicture(pictureFile("two.bmp", 1104, 470, Qt::red));
+    QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+    EXPECT_EQ(dmMain->ftbContactPics->state(), db::DataSetState::Edit);
+    Form1->SaveAndOpenTreeDatabase();
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*)") + row), QStringLiteral("1"));
+    display = storedIn(QStringLiteral("select PIC_THUMB") + row);
+    EXPECT_TRUE(near(display.pixel(276, 235), Qt::red));
+    EXPECT_TRUE(near(display.pixel(276, 100), kMoneyGreen)); // 1104 x 470 scaled to (0, 117, 552, 235)
+    EXPECT_EQ(storedIn(QStringLiteral("select PIC_ORIGINAL") + row).size(), QSize(1104, 470));
+    EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+}
+
+TEST_F(ContactPicturesTest, TheAlbumButtonDoesNothingWithoutAStoredContact)
+{
+    // A folder without contacts, then a new contact not yet posted: no dialog, no album row.
+    clickNode(QStringLiteral("1"));
+    showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+    QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+    dmMain->ftbContacts->insert();
+    QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+    EXPECT_TRUE(program.dialogs.shown().empty());
+    EXPECT_EQ(dmMain->ftbContactPics->state(), db::DataSetState::Browse);
+}
+
+TEST_F(ContactPicturesTest, TheBrowserShowsTheContactsAlbumAsTilesInTheChosenSize)
+{
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+    for (int i = 0; i < 5; ++i)
+        addAlbumRow(2101, colours[i]);
+    Form1->SaveAndOpenTreeDatabase();
+    clickNode(QStringLiteral("1 2001"));
+    const int before = part->pbContctPics->value();
+    showBrowser();
+
+    // "x4": rows of four tiles of 125.
+    std::vector<QRect> expected{
+        {0, 0, 125, 125}, {127, 0, 125, 125}, {254, 0, 125, 125}, {381, 0, 125, 125}, {0, 127, 125, 125}};
+    EXPECT_EQ(tileGeometries(), expected);
+    EXPECT_EQ(part->pbContctPics->maximum(), 5);
+    EXPECT_EQ(part->pbContctPics->value(), 5);
+    EXPECT_NE(before, 5);
+    std::vector<QRgb> shown;
+    for (tbi_thumb* tile : tiles()) {
+        ASSERT_EQ(tile->pic().image().size(), QSize(552, 470));
+        shown.push_back(tile->pic().image().pixel(276, 235));
+    }
+    for (const QColor& colour : colours)
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [&](QRgb p) { return near(p, colour); }), 1);
+
+    // A click on "x2": only that box stays checked, tiles of 250 two to a row.
+    QTest::mouseClick(part->cbCx2, Qt::LeftButton, {}, QPoint(6, part->cbCx2->height() / 2));
+    EXPECT_TRUE(part->cbCx2->isChecked());
+    EXPECT_FALSE(part->cbCx4->isChecked());
+    EXPECT_FALSE(part->cbCx8->isChecked());
+    EXPECT_TRUE(part->sbContactPics->isVisible());
+    expected = {{0, 0, 250, 250}, {252, 0, 250, 250}, {0, 252, 250, 250}, {252, 252, 250, 250}, {0, 504, 250, 250}};
+    EXPECT_EQ(tileGeometries(), expected);
+
+    // Another contact without album rows: the box is emptied and the bar keeps its position.
+    Reader(data.treePath())
+        .exec(QStringLiteral("insert into TREEPEOPLE (TREEID, TREEPID, FNAME) values (2102, 2001, 'Zed')"));
+    Form1->SaveAndOpenTreeDatabase();
+    clickNode(QStringLiteral("1 2001"));
+    ASSERT_TRUE(dmMain->ftbContacts->locate(QStringLiteral("TREEID"), 2102));
+    Form1->ManageContactImageBrowser();
+    EXPECT_TRUE(tiles().empty());
+    EXPECT_EQ(part->pbContctPics->value(), 5);
+}
+
+TEST_F(ContactPicturesTest, ANodeClickRefillsTheBrowserOnlyWhileItsPageIsShown)
+{
+    addAlbumRow(2101, Qt::red);
+    addAlbumRow(2101, Qt::blue);
+    // A row saved before a picture was loaded into it has no tile, and costs no error.
+    Reader(data.treePath())
+        .exec(
+            QStringLiteral("insert into TREEPEOPLE_PICS (TREEID, TREEPID, DESCRIPTION) values (2101, 2001, 'later')"));
+    Form1->SaveAndOpenTreeDatabase();
+    clickNode(QStringLiteral("1 2001"));
+    EXPECT_TRUE(tiles().empty());
+    showBrowser();
+    EXPECT_EQ(tiles().size(), 2u);
+    EXPECT_EQ(part->pbContctPics->maximum(), 3);
+    EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+    clickNode(QStringLiteral("1"));
+    EXPECT_TRUE(tiles().empty());
+    clickNode(QStringLiteral("1 2001"));
+    EXPECT_EQ(tiles().size(), 2u);
+    showInnerPage(Form1->pcContacts, Form1->tsContactList);
+    EXPECT_EQ(tiles().size(), 2u);
+}
+
+TEST_F(ContactPicturesTest, ARebuildStartedWhileTilesAreMadeLeavesTheLaterContactsAlbum)
+{
+    // Ann (2101) has four pictures; while her first tile lets messages run, Bea becomes current and her album is
+    // built. Whether Bea has pictures or none, the box ends with Bea's album and nothing of Ann's.
+    for (int i = 0; i < 4; ++i)
+        addAlbumRow(2101, Qt::red);
+    addAlbumRow(2103, Qt::blue);
+    addAlbumRow(2103, Qt::blue);
+    Reader tree(data.treePath());
+    tree.exec(QStringLiteral("insert into TREEPEOPLE (TREEID, TREEPID, FNAME) values (2103, 2001, 'Bea')"));
+    tree.exec(QStringLiteral("insert into TREEPEOPLE (TREEID, TREEPID, FNAME) values (2104, 2001, 'Cid')"));
+    Form1->SaveAndOpenTreeDatabase();
+    clickNode(QStringLiteral("1 2001"));
+    for (auto [later, tileCount] : {std::pair{2103, 2u}, std::pair{2104, 0u}}) {
+        SCOPED_TRACE(later);
+        ASSERT_TRUE(dmMain->ftbContacts->locate(QStringLiteral("TREEID"), 2101));
+        bool switched = false;
+        QTimer::singleShot(0, [&, later = later] {
+            switched = dmMain->ftbContacts->locate(QStringLiteral("TREEID"), later);
+            Form1->ManageContactImageBrowser();
+        });
+        Form1->ManageContactImageBrowser();
+        ASSERT_TRUE(switched);
+        const std::vector<tbi_thumb*> shown = tiles();
+        EXPECT_EQ(shown.size(), tileCount);
+        for (tbi_thumb* tile : shown)
+            EXPECT_TRUE(near(tile->pic().image().pixel(10, 10), Qt::blue));
+    }
+}
