@@ -76,6 +76,10 @@ TEditTexts::TEditTexts(QWidget* parent)
             [this] { ui::guarded([this] { FullDBRVECurTextStyleChanged(FullDBRVE); }); });
     connect(FullDBRVE, &richtext::DBRichViewEdit::curParaStyleChanged, this,
             [this] { ui::guarded([this] { FullDBRVECurParaStyleChanged(FullDBRVE); }); });
+    FullDBRVE->OnReadHyperlink = [this](richtext::DBRichViewEdit*, const QString& target, int format, int& styleNo,
+                                        QString& tag) {
+        FullDBRVEReadHyperlink(FullDBRVE, target, format, styleNo, tag);
+    };
     connect(FullDBRVE, &richtext::DBRichViewEdit::keyDown, this,
             [this](int key) { ui::guarded([this, key] { FullDBRVEKeyDown(FullDBRVE, key); }); });
     connect(FullDBRVE, &richtext::DBRichViewEdit::jump, this,
@@ -317,6 +321,13 @@ void TEditTexts::FullDBRVEKeyDown(QObject*, int Key)
 void TEditTexts::FullDBRVEJump(QObject*, const QString& target)
 {
     rvActionsResource->GoToLink(target);
+}
+
+void TEditTexts::FullDBRVEReadHyperlink(QObject*, const QString& Target, int DocFormat, int& StyleNo, QString& ItemTag)
+{
+    if (DocFormat == richtext::DBRichViewEdit::kDroppedAddress)
+        StyleNo = rvActionsResource->GetHyperlinkStyleNo(FullDBRVE->currentTextStyleNo());
+    ItemTag = rvActionsResource->EncodeTarget(Target);
 }
 
 // ---------------------------------------------------------------- font and size boxes

@@ -41,6 +41,9 @@ public:
     void FullDBRVECurParaStyleChanged(QObject* Sender);
     void FullDBRVEKeyDown(QObject* Sender, int Key);
     void FullDBRVEJump(QObject* Sender, const QString& target);
+    /// A link read into the editor: an address dropped on it takes the link style of the caret's style; every
+    /// target is stored encoded.
+    void FullDBRVEReadHyperlink(QObject* Sender, const QString& Target, int DocFormat, int& StyleNo, QString& ItemTag);
 
     // ---- control handlers
     void cmbFontClick(QObject* Sender);

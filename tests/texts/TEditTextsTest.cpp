@@ -8,6 +8,10 @@
 #include "platform/shell/AddressOpener.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -150,6 +154,20 @@ TEST_F(TEditTextsTest, SpaceAfterATypedAddressMakesALinkAndGoesOnInPlainText)
     EditTexts->FullDBRVEJump(editor, items[1].target);
     shell::installAddressOpener(previous);
     EXPECT_EQ(opener.opened, QStringList{QStringLiteral("www.example.org/a")});
+}
+
+TEST_F(TEditTextsTest, ADroppedAddressBecomesALinkInTheLinkStyle)
+{
+    type(editor, QStringLiteral("go "));
+    auto* data = new QMimeData;
+    data->setUrls({QUrl(QStringLiteral("https://example.org/a b"))});
+    QApplication::clipboard()->setMimeData(data);
+    editor->paste();
+    const RichDocument d = DocumentFormat::capture(*editor->document(), *EditTexts->RVStyle1, {});
+    const auto& items = d.paragraphs[0].items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].target, QStringLiteral("https://example.org/a%20b"));
+    EXPECT_TRUE(EditTexts->RVStyle1->textStyle(items[1].styleNo).Jump);
 }
 
 TEST_F(TEditTextsTest, TheBarFollowsTheCaretAndTheActionsConvertStyles)

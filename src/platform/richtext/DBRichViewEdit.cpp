@@ -287,6 +287,24 @@ void DBRichViewEdit::insertFromMimeData(const QMimeData* source)
         insertPicture(qvariant_cast<QImage>(source->imageData()));
         return;
     }
+    if (source->hasUrls() && !source->hasHtml()) {
+        // Addresses come in as links, each in the style and with the target the handler gives.
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        for (const QUrl& url : source->urls()) {
+            const QString address = url.toString();
+            int styleNo = currentTextStyleNo();
+            QString target = address;
+            if (OnReadHyperlink)
+                OnReadHyperlink(this, address, kDroppedAddress, styleNo, target);
+            QTextCharFormat format = m_style->charFormat(styleNo);
+            format.setAnchor(true);
+            format.setAnchorHref(target);
+            cursor.insertText(address, format);
+        }
+        cursor.endEditBlock();
+        return;
+    }
     QTextEdit::insertFromMimeData(source);
     adoptForeignFormats();
 }

@@ -50,6 +50,13 @@ public:
     void applyTextStyleMapping(const std::function<int(int)>& convert);
     void applyParaStyleMapping(const std::function<int(int)>& convert);
 
+    /// A link read into the editor: the editor, the target, the load format (kDroppedAddress for an address
+    /// dropped or pasted as an address), and the link's text style and stored target to set (they start as
+    /// the caret's style and the target itself).
+    using ReadHyperlinkHandler = std::function<void(DBRichViewEdit*, const QString&, int, int&, QString&)>;
+    static constexpr int kDroppedAddress = 4;
+    ReadHyperlinkHandler OnReadHyperlink;
+
     /// Empties the document (one empty paragraph of style 0, text style 0 at the caret).
     void Clear();
     /// Lays the document out again.
