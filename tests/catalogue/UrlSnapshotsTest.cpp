@@ -92,6 +92,9 @@ TEST_F(UrlSnapshotsTest, SaveToDatabaseWritesBothSnapshotsOfThePageAtTheScreensS
     EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Browse);
     const QSize small = part->WebBrowser1->size();
 
+    // The user is editing the record: the snapshots join the pending edit.
+    dmMain->ftbUrls->edit();
+    dmMain->ftbUrls->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QStringLiteral("edited page"));
     click(part->aLbButton4);
     EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
     EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Edit);
@@ -114,7 +117,7 @@ TEST_F(UrlSnapshotsTest, SaveToDatabaseWritesBothSnapshotsOfThePageAtTheScreensS
     for (const Snapshot& s : {Snapshot{"PICTURE", QSize(250, 250)}, Snapshot{"BIG_PICTURE", QSize(537, 457)}}) {
         SCOPED_TRACE(s.column);
         const QImage stored = storedPicture(
-            data.treePath(), QStringLiteral("select %1 from TREEURLS where DESCRIPTION = 'local page'").arg(s.column));
+            data.treePath(), QStringLiteral("select %1 from TREEURLS where DESCRIPTION = 'edited page'").arg(s.column));
         ASSERT_EQ(stored.size(), s.size);
         const QRect drawn = fitRectangle(s.size, screen);
         const double scale = double(drawn.width()) / screen.width();
