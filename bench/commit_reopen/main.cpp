@@ -20,11 +20,7 @@ double measure(const QString& folder, int runs)
     datastore::DataSettings s = datastore::DataSettings::load();
     s.dataFolder = folder;
     TdmMain dm(s);
-    dm.fbdbBlobs->open();
-    dm.trTreeDB->start();
-    dm.trBlobsDB->start();
-    dm.UpdateDatabases();
-    dm.SaveAndOpenTreeDatabase();
+    dm.StartDatabases();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;

@@ -41,15 +41,6 @@ datastore::DataSettings settingsFor(const QString& folder)
     return s;
 }
 
-void startModule(TdmMain& dm)
-{
-    dm.fbdbBlobs->open();
-    dm.trTreeDB->start();
-    dm.trBlobsDB->start();
-    dm.UpdateDatabases();
-    dm.SaveAndOpenTreeDatabase();
-}
-
 QString fileName(qint64 n)
 {
     static const char* const stems[] = {"IMG_", "document ", "Track ", "report-final-version-", "a", "holiday photo "};
@@ -176,7 +167,7 @@ void makeEmptyPair(const QString& folder)
 {
     copyPair(shippedFolder(), folder);
     TdmMain dm(settingsFor(folder));
-    startModule(dm);
+    dm.StartDatabases();
 }
 
 CatalogueFacts makeLargeCatalogue(const QString& folder, const CatalogueSize& size)
@@ -196,7 +187,7 @@ CatalogueFacts makeLargeCatalogue(const QString& folder, const CatalogueSize& si
         CatalogueFacts facts;
         {
             TdmMain dm(settingsFor(cache));
-            startModule(dm);
+            dm.StartDatabases();
             fill(dm, size, facts);
             dm.SaveAndOpenTreeDatabase();
         }

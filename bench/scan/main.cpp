@@ -114,11 +114,7 @@ bool timeScan(const QString& root, const TreeSize& size, Times& times)
     s.dataFolder = dataDir.path();
     TdmMain dm(s);
     dmMain = &dm;
-    dm.fbdbBlobs->open();
-    dm.trTreeDB->start();
-    dm.trBlobsDB->start();
-    dm.UpdateDatabases();
-    dm.SaveAndOpenTreeDatabase();
+    dm.StartDatabases();
 
     QString caption;
     catalogue::ScanWindow window;

@@ -51,11 +51,7 @@ int main(int argc, char** argv)
     settings.dataFolder = dir.path();
     TdmMain dm(settings);
     dmMain = &dm;
-    dm.fbdbBlobs->open();
-    dm.trTreeDB->start();
-    dm.trBlobsDB->start();
-    dm.UpdateDatabases();
-    dm.SaveAndOpenTreeDatabase();
+    dm.StartDatabases();
 
     db::Query counter;
     counter.setTransaction(dm.trTreeDB);

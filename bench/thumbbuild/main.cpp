@@ -157,11 +157,7 @@ int main(int argc, char** argv)
     settings.dataFolder = dataDir.path();
     TdmMain dm(settings);
     dmMain = &dm;
-    dm.fbdbBlobs->open();
-    dm.trTreeDB->start();
-    dm.trBlobsDB->start();
-    dm.UpdateDatabases();
-    dm.SaveAndOpenTreeDatabase();
+    dm.StartDatabases();
     addCatalogueRows(files, root);
 
     PictureFiles pictures;

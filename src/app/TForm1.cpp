@@ -396,12 +396,7 @@ void TForm1::FormShow(QObject*)
     lmdgbMainButtons->move(9, 656);
     SearchButtonHider->move(8, 15);
 
-    dmMain->fbdbTree->open();
-    dmMain->fbdbBlobs->open();
-    dmMain->trTreeDB->start();
-    dmMain->trBlobsDB->start();
-    UpdateDatabases();
-    SaveAndOpenTreeDatabase();
+    dmMain->StartDatabases();
     RepaintCategoryTree();
     lChoosedQuality->setText(QString::number(ThumbQuality->value()));
     TreeParamsPanelLabel->raise();

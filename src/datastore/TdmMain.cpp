@@ -270,7 +270,17 @@ void TdmMain::ftbMoviesBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); 
 void TdmMain::ftbFilesBeforePost(db::DataSet&) {}
 void TdmMain::ftbTreeImagesBeforeOpen(db::DataSet&) {}
 
-// ---------------------------------------------------------------- commit-and-reopen
+// ---------------------------------------------------------------- start and commit-and-reopen
+
+void TdmMain::StartDatabases()
+{
+    fbdbTree->open();
+    fbdbBlobs->open();
+    trTreeDB->start();
+    trBlobsDB->start();
+    UpdateDatabases();
+    SaveAndOpenTreeDatabase();
+}
 
 void TdmMain::SaveAndOpenTreeDatabase()
 {

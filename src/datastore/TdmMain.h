@@ -25,6 +25,10 @@ public:
     ~TdmMain() override;
 
     // ---- commit-and-reopen, update steps, identifiers
+    /// The database steps of the main window's first show, in order: opens both connections (the tree one is
+    /// open already), starts both transactions, applies the update steps, commits and reopens every dataset.
+    /// An error ends the sequence where it occurs.
+    void StartDatabases();
     /// Posts every pending edit, commits, reopens every dataset of both databases.
     void SaveAndOpenTreeDatabase();
     void UpdateDatabases();

@@ -12,11 +12,7 @@ public:
     StartedDataModule() : module(data.settings())
     {
         dmMain = &module;
-        module.fbdbBlobs->open();
-        module.trTreeDB->start();
-        module.trBlobsDB->start();
-        module.UpdateDatabases();
-        module.SaveAndOpenTreeDatabase();
+        module.StartDatabases();
     }
     ~StartedDataModule() { dmMain = nullptr; }
     StartedDataModule(const StartedDataModule&) = delete;

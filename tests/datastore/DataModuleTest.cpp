@@ -26,12 +26,7 @@ protected:
     void start()
     {
         dm = std::make_unique<TdmMain>(data.settings());
-        dm->fbdbTree->open();
-        dm->fbdbBlobs->open();
-        dm->trTreeDB->start();
-        dm->trBlobsDB->start();
-        dm->UpdateDatabases();
-        dm->SaveAndOpenTreeDatabase();
+        dm->StartDatabases();
     }
     void stop() { dm.reset(); }
 
@@ -69,11 +64,7 @@ TEST_F(DataModuleTest, UpdateStepsRunWhatTheLogLacks)
         }
         {
             TdmMain module(fresh.settings());
-            module.fbdbBlobs->open();
-            module.trTreeDB->start();
-            module.trBlobsDB->start();
-            module.UpdateDatabases();
-            module.SaveAndOpenTreeDatabase();
+            module.StartDatabases();
         }
         Reader tree(fresh.treePath());
         QStringList log;

@@ -127,11 +127,7 @@ protected:
                               "'aoagolofccgg', 'mail', null)"));
         dm = std::make_unique<TdmMain>(data.settings());
         dmMain = dm.get();
-        dm->fbdbBlobs->open();
-        dm->trTreeDB->start();
-        dm->trBlobsDB->start();
-        dm->UpdateDatabases();
-        dm->SaveAndOpenTreeDatabase();
+        dm->StartDatabases();
     }
     void TearDown() override
     {

@@ -32,11 +32,7 @@ public:
     {
         dm = std::make_unique<TdmMain>(data.settings());
         dmMain = dm.get();
-        dm->fbdbBlobs->open();
-        dm->trTreeDB->start();
-        dm->trBlobsDB->start();
-        dm->UpdateDatabases();
-        dm->SaveAndOpenTreeDatabase();
+        dm->StartDatabases();
     }
 
     /// A second connection: sees only what has been committed.
