@@ -65,8 +65,7 @@ protected:
         QString constants;
         QByteArray image;
     };
-    /// The committed rows of TREEIMAGEFILES by TREEID, read through a connection of their own. Reader gives
-    /// text, so the pictures come as bytes through a query on that connection.
+    /// The committed rows of TREEIMAGEFILES by TREEID, read through a connection of their own.
     std::map<QString, StoredRow> storedRows()
     {
         Form1->SaveAndOpenTreeDatabase();
@@ -75,23 +74,8 @@ protected:
         for (const auto& row : blobs.rows(QStringLiteral(
                  "select TREEID, TREEPID, XSIZE || YSIZE || SIZEBITES || FILETYPEID from TREEIMAGEFILES")))
             rows[row[0].toString()] = {row[1].toString(), row[2].toString(), {}};
-        db::Database database;
-        db::ConnectParams params;
-        params.userName = QStringLiteral("SYSDBA");
-        params.password = QStringLiteral("masterkey");
-        database.setDatabaseName(data.blobsPath());
-        database.setParams(params);
-        database.open();
-        db::Transaction transaction;
-        transaction.setDefaultDatabase(&database);
-        db::Query images;
-        images.setTransaction(&transaction);
-        images.setSql(QStringLiteral("select TREEID, IMAGEDATA from TREEIMAGEFILES"));
-        images.open();
-        for (; !images.eof(); images.next())
-            rows[images.field(0)->asString()].image = images.field(1)->asBytes();
-        images.close();
-        transaction.commit();
+        for (const auto& row : blobs.rows(QStringLiteral("select TREEID, IMAGEDATA from TREEIMAGEFILES")))
+            rows[row[0].toString()].image = row[1].toByteArray();
         return rows;
     }
 

@@ -70,8 +70,15 @@ std::vector<std::vector<QVariant>> Reader::rows(const QString& sql)
     std::vector<std::vector<QVariant>> result;
     while (!q.eof()) {
         std::vector<QVariant> row;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            row.push_back(q.field(i)->isNull() ? QVariant() : QVariant(q.field(i)->asString()));
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            db::Field* f = q.field(i);
+            if (f->isNull())
+                row.emplace_back();
+            else if (f->kind() == db::FieldKind::Blob && !f->def().textBlob)
+                row.emplace_back(f->asBytes());
+            else
+                row.emplace_back(f->asString());
+        }
         result.push_back(std::move(row));
         q.next();
     }
@@ -88,7 +95,15 @@ QString Reader::value(const QString& sql)
     return r.front().front().toString();
 }
 
-void Reader::exec(const QString& sql)
+QByteArray Reader::bytes(const QString& sql)
+{
+    auto r = rows(sql);
+    if (r.empty() || r.front().empty())
+        return {};
+    return r.front().front().toByteArray();
+}
+
+void Reader::exec(const QString& sql, const QVariantMap& params)
 {
     db::Transaction tr;
     tr.setDefaultDatabase(&m_db);
@@ -96,6 +111,8 @@ void Reader::exec(const QString& sql)
     db::Query q;
     q.setTransaction(&tr);
     q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
     q.execSql();
     tr.commit();
 }

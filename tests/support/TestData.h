@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 #include <vector>
@@ -42,12 +43,15 @@ class Reader
 public:
     explicit Reader(const QString& path);
     ~Reader();
-    /// Runs a select in a new transaction and returns all rows as text (NULL as an empty QVariant).
+    /// Runs a select in a new transaction and returns all rows: text (text blobs included), other blobs as
+    /// their bytes (QByteArray), NULL as an empty QVariant.
     std::vector<std::vector<QVariant>> rows(const QString& sql);
     /// The first column of the first row as text, or an empty text when there is no row.
     QString value(const QString& sql);
-    /// Runs a statement and commits it.
-    void exec(const QString& sql);
+    /// The first column of the first row as bytes (a stored picture or document), empty when there is no row.
+    QByteArray bytes(const QString& sql);
+    /// Runs a statement with named parameters (":name") and commits it.
+    void exec(const QString& sql, const QVariantMap& params = {});
 
 private:
     db::Database m_db;

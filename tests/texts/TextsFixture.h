@@ -31,31 +31,11 @@ inline QByteArray damagedDocument()
 /// parameter :t. Returns the first column of the first row of a select as bytes.
 inline QByteArray onTreeDatabase(const testsupport::TempData& data, const QString& sql, const QByteArray& blob = {})
 {
-    db::Database database;
-    db::ConnectParams params;
-    params.userName = QStringLiteral("SYSDBA");
-    params.password = QStringLiteral("masterkey");
-    database.setDatabaseName(data.treePath());
-    database.setParams(params);
-    database.open();
-    db::Transaction transaction;
-    transaction.setDefaultDatabase(&database);
-    transaction.start();
-    db::Query query;
-    query.setTransaction(&transaction);
-    query.setSql(sql);
-    QByteArray result;
-    if (sql.startsWith(QLatin1String("select"))) {
-        query.open();
-        if (!query.eof())
-            result = query.field(0)->asBytes();
-        query.close();
-    } else {
-        query.setParam(QStringLiteral("t"), blob);
-        query.execSql();
-    }
-    transaction.commit();
-    return result;
+    testsupport::Reader reader(data.treePath());
+    if (sql.startsWith(QLatin1String("select")))
+        return reader.bytes(sql);
+    reader.exec(sql, {{QStringLiteral("t"), blob}});
+    return {};
 }
 
 /// The text records before the program starts: folder 6001 "Drafts" under the Texts root holds 6101 "Memo"
