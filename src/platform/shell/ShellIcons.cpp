@@ -20,8 +20,7 @@ struct ShellIconKind
     QStyle::StandardPixmap standard;
 };
 
-// What the shell library's icons at these positions show, by the names of the freedesktop icon
-// naming specification.
+// What the shell library's icons at these positions show, by their freedesktop icon theme names.
 const ShellIconKind kKinds[] = {
     {0, "text-x-generic", QStyle::SP_FileIcon},
     {2, "application-x-executable", QStyle::SP_DesktopIcon},
