@@ -26,11 +26,12 @@ void Query::setSql(const QString& sql)
     m_stmt->statement.reset();
     m_prepared = false;
     parseParams();
-    QHash<QString, QVariant> kept;
-    for (const QString& name : m_paramNames)
-        if (m_params.contains(name))
-            kept.insert(name, m_params.value(name));
-    m_params = kept;
+    // Values already set for names the new statement also has are kept.
+    std::vector<std::pair<QString, QVariant>> kept;
+    for (auto& [name, value] : m_params)
+        if (m_paramNames.contains(name))
+            kept.emplace_back(name, value);
+    m_params = std::move(kept);
 }
 
 void Query::parseParams()
@@ -84,16 +85,22 @@ void Query::parseParams()
 
 void Query::setParam(const QString& name, const QVariant& value)
 {
-    auto it = m_params.find(name);
-    if (it != m_params.end())
-        *it = value;
-    else
-        m_params.insert(name.toUpper(), value);
+    // A statement has few parameters: a short list searched in order costs less than hashing each name.
+    for (auto& [known, old] : m_params) {
+        if (known.compare(name, Qt::CaseInsensitive) == 0) {
+            old = value;
+            return;
+        }
+    }
+    m_params.emplace_back(name.toUpper(), value);
 }
 
 QVariant Query::param(const QString& name) const
 {
-    return m_params.value(name.toUpper());
+    for (const auto& [known, value] : m_params)
+        if (known.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
 }
 
 void Query::prepare()
@@ -125,7 +132,7 @@ std::vector<QVariant> Query::paramValues() const
     std::vector<QVariant> values;
     values.reserve(m_paramNames.size());
     for (const QString& name : m_paramNames)
-        values.push_back(m_params.value(name));
+        values.push_back(param(name));
     return values;
 }
 

@@ -2,7 +2,8 @@
 
 #include "DataSet.h"
 
-#include <QHash>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -47,7 +48,7 @@ private:
     QString m_sql;
     QString m_parsedSql;
     QStringList m_paramNames;          // one per placeholder, in order
-    QHash<QString, QVariant> m_params; // upper-case name -> value
+    std::vector<std::pair<QString, QVariant>> m_params; // upper-case name and value
     bool m_prepared = false;
     int m_rowsAffected = 0;
     bool m_countKnown = true;
