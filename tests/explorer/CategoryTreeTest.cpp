@@ -1,4 +1,5 @@
 #include "app/StartedProgram.h"
+#include "explorer/TreeClicks.h"
 #include "support/TestData.h"
 
 #include "app/TForm1.h"
@@ -44,21 +45,7 @@ struct FixtureRows
     }
 };
 
-/// Counts the key presses the tree receives.
-class KeySpy : public QObject
-{
-public:
-    explicit KeySpy(QObject* target) { target->installEventFilter(this); }
-    std::vector<int> keys;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            keys.push_back(static_cast<QKeyEvent*>(event)->key());
-        return false;
-    }
-};
+using treeclicks::KeySpy;
 
 class CategoryTreeTest : public ::testing::Test
 {
@@ -70,43 +57,16 @@ protected:
     }
 
     QString rowId() const { return dmMain->ftbTree->fieldByName(QStringLiteral("TREEID"))->asString(); }
-    QString selectedId() const { return widgets::DBTreeView::nodeKey(tree->currentItem()).toString(); }
+    QString selectedId() const { return treeclicks::selectedId(tree); }
     QStringList selectionState() const
     {
         return {Form1->CurrentTreeID, Form1->CurrentTreePID, Form1->CurrentNodeTypeID, Form1->CurrentNodePath,
                 Form1->ParentNodePath};
     }
 
-    /// Opens the nodes above a node (as a user would, without selecting anything) and returns it.
-    QTreeWidgetItem* reveal(const QString& path)
-    {
-        QTreeWidgetItem* node = nullptr;
-        for (const QString& id : path.split(QLatin1Char(' '))) {
-            if (node)
-                tree->expandItem(node);
-            node = tree->findNode(id);
-            if (!node)
-                return nullptr;
-        }
-        return node;
-    }
-    void click(const QString& path, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTreeWidgetItem* node = reveal(path);
-        ASSERT_NE(node, nullptr) << path.toStdString();
-        tree->scrollToItem(node);
-        // Through the window, as the platform delivers clicks: a right press there also asks for the menu.
-        const QPoint at = tree->viewport()->mapTo(Form1, tree->visualItemRect(node).center());
-        QTest::mouseClick(Form1->windowHandle(), button, {}, at);
-        QCoreApplication::processEvents();
-    }
-    bool onlyCollapsedRoots() const
-    {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (tree->topLevelItem(i)->isExpanded() || tree->topLevelItem(i)->childCount() > 0)
-                return false;
-        return tree->topLevelItemCount() == 8;
-    }
+    QTreeWidgetItem* reveal(const QString& path) { return treeclicks::reveal(tree, path); }
+    void click(const QString& path, Qt::MouseButton button = Qt::LeftButton) { treeclicks::click(tree, path, button); }
+    bool onlyCollapsedRoots() const { return treeclicks::onlyCollapsedRoots(tree); }
 
     TempData data;
     FixtureRows rows{data};
