@@ -85,7 +85,8 @@ std::vector<TableDef> makeTreeTables()
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"FILENAME", "VARCHAR(255)"}, {"FILETYPEID", kInt},
           {"FILEDATE", "VARCHAR(20)"}, {"FILESIZE", kBig}, {"ICONID", kInt}, {"VOLUMEID", kInt},
           {"DESCRIPTION", "VARCHAR(255)"}, {"DONE", kFlag}, {"SEARCH_RESULT", kFlag}},
-         {{"TREEFILESTREEPID", "TREEPID"}, {"TREEFILESTREEID", "TREEID"}}},
+         // The search-result index lets the tree search clear and follow its marks without reading every file.
+         {{"TREEFILESTREEPID", "TREEPID"}, {"TREEFILESTREEID", "TREEID"}, {"TREEFILESSEARCHRESULT", "SEARCH_RESULT"}}},
         {"VOLUMES",
          {{"VOLUMEID", kInt}, {"MEDIAID", kInt}, {"DESCRIPTION", "VARCHAR(50)"}, {"DATESCANNED", "VARCHAR(10)"},
           {"VOLUMESIZE", kBig}, {"FILESCOUNT", kInt}, {"FOLDERSCOUNT", kInt}, {"LOCATIONLETTER", "VARCHAR(2)"},

@@ -85,10 +85,20 @@ TreeSearchCounts RunTreeSearch(const QString& text)
     counts.items = QString::number(std::accumulate(markedRecords.begin(), markedRecords.end(), qint64(0)));
 
     // A table without marked records marks no folder.
-    for (std::size_t i = 0; i < markedRecords.size(); ++i)
-        if (markedRecords[i] > 0)
+    for (std::size_t i = 0; i < markedRecords.size(); ++i) {
+        if (markedRecords[i] == 0)
+            continue;
+        const QString table = QLatin1String(categoryTables()[i].table);
+        if (table == QLatin1String("treefiles"))
+            // The same rows as the statement below, found from the marked files through their flag's index
+            // instead of probing the files of every folder.
+            execute(q, QStringLiteral("merge into treedb t using ( select distinct treepid from treefiles where "
+                                      "search_result = '1' ) f on t.treeid = f.treepid when matched then update "
+                                      "set search_result = 1"));
+        else
             execute(q, QStringLiteral("update treedb set search_result = 1 where treeid in ( select treepid from ") +
-                           QLatin1String(categoryTables()[i].table) + QStringLiteral(" where search_result = 1 )"));
+                           table + QStringLiteral(" where search_result = 1 )"));
+    }
 
     // One tree level or more per pass, until a pass finds no unmarked row that is the parent of a marked one.
     // Every pass but the last marks a row and none is unmarked, so the loop ends, on a chain that comes back to
