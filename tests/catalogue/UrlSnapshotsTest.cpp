@@ -4,7 +4,7 @@
 #include "catalogue/PictureFitting.h"
 #include "catalogue/PictureImage.h"
 #include "catalogue/window/UrlSnapshots.h"
-#include "catalogue/window/WebBrowser.h"
+#include "platform/widgets/WebBrowser.h"
 #include "platform/pictures/JpegCodec.h"
 #include "platform/widgets/DBImage.h"
 
@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#ifdef TAMBRIX_HAVE_WEBENGINE
+#ifdef HAVE_QT_WEBENGINE
 #include <QSignalSpy>
 #include <QWebEngineView>
 #endif
@@ -62,7 +62,7 @@ protected:
     bool download()
     {
         click(part->aLbButton3);
-#ifdef TAMBRIX_HAVE_WEBENGINE
+#ifdef HAVE_QT_WEBENGINE
         QWebEngineView* view = part->WebBrowser1->view();
         if (!view)
             return false;

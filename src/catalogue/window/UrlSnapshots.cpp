@@ -1,7 +1,7 @@
 #include "UrlSnapshots.h"
 
 #include "PlacedControls.h"
-#include "WebBrowser.h"
+#include "platform/widgets/WebBrowser.h"
 
 #include "app/TForm1.h"
 #include "catalogue/PictureFiles.h"

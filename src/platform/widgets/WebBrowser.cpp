@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#ifdef TAMBRIX_HAVE_WEBENGINE
+#ifdef HAVE_QT_WEBENGINE
 #include <QWebEngineView>
 #endif
 
@@ -24,7 +24,7 @@ std::runtime_error failure(const QString& text)
 
 const char* const kNoEngine = "Web pages cannot be shown: this program was built without Qt WebEngine.";
 
-#ifdef TAMBRIX_HAVE_WEBENGINE
+#ifdef HAVE_QT_WEBENGINE
 /// The engine reads its settings from the environment when it starts. Without a display (the offscreen
 /// platform) it has no GPU to draw with. Its sandbox stays on: pages from anywhere are loaded here, so only the
 /// user may turn it off (QTWEBENGINE_DISABLE_SANDBOX=1, which the engine needs when run by the superuser).
@@ -52,7 +52,7 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {}
 
 bool WebBrowser::available()
 {
-#ifdef TAMBRIX_HAVE_WEBENGINE
+#ifdef HAVE_QT_WEBENGINE
     return true;
 #else
     return false;
@@ -61,7 +61,7 @@ bool WebBrowser::available()
 
 void WebBrowser::navigate(const QString& address)
 {
-#ifdef TAMBRIX_HAVE_WEBENGINE
+#ifdef HAVE_QT_WEBENGINE
     const QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid() || url.isEmpty())
         throw failure(QStringLiteral("Cannot open the address \"%1\".").arg(address));
@@ -101,7 +101,7 @@ pictures::Bitmap WebBrowser::draw(QSize size)
     if (!hasDocument())
         throw failure(QStringLiteral("No web page is loaded."));
     QImage frame;
-#ifdef TAMBRIX_HAVE_WEBENGINE
+#ifdef HAVE_QT_WEBENGINE
     // The engine renders asynchronously: after a resize the first frames may still show the old layout or
     // nothing. Take the frame once it has the control's size and has stayed the same for a few looks.
     QElapsedTimer waited;
