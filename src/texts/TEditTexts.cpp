@@ -4,12 +4,12 @@
 
 #include "datastore/TdmMain.h"
 #include "platform/db/Table.h"
-#include "platform/richtext/ComboBoxEvents.h"
-#include "platform/richtext/DBRichViewEdit.h"
-#include "platform/richtext/FontSizeComboBox.h"
-#include "platform/richtext/RVActionsResource.h"
-#include "platform/richtext/RVRuler.h"
-#include "platform/richtext/RVStyle.h"
+#include "platform/richtext/editor/ComboBoxEvents.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/editor/FontSizeComboBox.h"
+#include "platform/richtext/actions/RVActionsResource.h"
+#include "platform/richtext/editor/RVRuler.h"
+#include "platform/richtext/model/RVStyle.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/FieldDataLink.h"
 

@@ -1,10 +1,10 @@
 #include "TextsFixture.h"
 
-#include "platform/richtext/DocumentFormat.h"
-#include "platform/richtext/FontSizeComboBox.h"
-#include "platform/richtext/RVActionsResource.h"
-#include "platform/richtext/RVRuler.h"
-#include "platform/richtext/RVStyle.h"
+#include "platform/richtext/format/DocumentFormat.h"
+#include "platform/richtext/editor/FontSizeComboBox.h"
+#include "platform/richtext/actions/RVActionsResource.h"
+#include "platform/richtext/editor/RVRuler.h"
+#include "platform/richtext/model/RVStyle.h"
 #include "platform/shell/AddressOpener.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
-#include "platform/richtext/DBRichViewEdit.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/widgets/PageControl.h"
 #include "texts/TEditTexts.h"
 #include "texts/window/TextsPage.h"

@@ -1,6 +1,6 @@
 #include "TextsFixture.h"
 
-#include "platform/richtext/DocumentFormat.h"
+#include "platform/richtext/format/DocumentFormat.h"
 
 #include <QComboBox>
 #include <QPushButton>

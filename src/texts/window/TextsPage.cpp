@@ -2,9 +2,9 @@
 
 #include "app/TForm1.h"
 #include "datastore/TdmMain.h"
-#include "platform/richtext/ComboBoxEvents.h"
-#include "platform/richtext/DBRichViewEdit.h"
-#include "platform/richtext/RVRuler.h"
+#include "platform/richtext/editor/ComboBoxEvents.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/editor/RVRuler.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/FieldDataLink.h"

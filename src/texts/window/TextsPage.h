@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richtext/RVStyle.h"
+#include "platform/richtext/model/RVStyle.h"
 
 #include <QObject>
 

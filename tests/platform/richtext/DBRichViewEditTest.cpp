@@ -1,5 +1,5 @@
-#include "platform/richtext/DBRichViewEdit.h"
-#include "platform/richtext/DocumentFormat.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/format/DocumentFormat.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "platform/richtext/DocumentFormat.h"
+#include "platform/richtext/format/DocumentFormat.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -1,5 +1,5 @@
-#include "platform/richtext/DBRichViewEdit.h"
-#include "platform/richtext/RVRuler.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/editor/RVRuler.h"
 
 #include <QTest>
 #include <QTextBlock>

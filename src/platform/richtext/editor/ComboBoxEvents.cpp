@@ -1,4 +1,4 @@
-#include "ComboBoxEvents.h"
+#include "platform/richtext/editor/ComboBoxEvents.h"
 
 #include "platform/ui/HandlerGuard.h"
 

@@ -1,6 +1,6 @@
-#include "RVRuler.h"
+#include "platform/richtext/editor/RVRuler.h"
 
-#include "DBRichViewEdit.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "FontSizeComboBox.h"
+#include "platform/richtext/editor/FontSizeComboBox.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "RVStyle.h"
+#include "platform/richtext/model/RVStyle.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RVStyle.h"
+#include "platform/richtext/model/RVStyle.h"
 
 #include <QFont>
 #include <QObject>
@@ -8,7 +8,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QActionGroup;
@@ -108,7 +110,15 @@ public:
     bool ExecuteChooseLanguage();
 
 private:
+    // One per menu, each in the actions file of that menu.
+    void createFileActions();
+    void createEditActions();
+    void createFontActions();
+    void createParagraphActions();
+    void createInsertActions();
+
     QAction* add(const char* name, bool checkable = false);
+    void setIcons(std::initializer_list<std::pair<QAction*, const char*>> icons);
     void fontConversion(const std::function<void(FontInfo&)>& change);
     void paraConversion(const std::function<void(ParaInfo&)>& change);
     void updateChecks();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RVStyle.h"
+#include "platform/richtext/model/RVStyle.h"
 
 #include "platform/widgets/BoundControl.h"
 

@@ -1,4 +1,4 @@
-#include "DocumentFormat.h"
+#include "platform/richtext/format/DocumentFormat.h"
 
 #include <QBuffer>
 #include <QDataStream>

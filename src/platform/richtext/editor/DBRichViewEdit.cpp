@@ -1,6 +1,6 @@
-#include "DBRichViewEdit.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
 
-#include "DocumentFormat.h"
+#include "platform/richtext/format/DocumentFormat.h"
 
 #include "platform/db/Field.h"
 #include "platform/widgets/FieldDataLink.h"

@@ -1,0 +1,113 @@
+// The Insert menu's actions and the hyperlink handling of the editor.
+
+#include "platform/richtext/actions/RVActionsResource.h"
+
+#include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/shell/AddressOpener.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAction>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace richtext {
+
+void RVActionsResource::createInsertActions()
+{
+    rvActionInsertPicture1 = add("rvActionInsertPicture1");
+    rvActionInsertHyperlink1 = add("rvActionInsertHyperlink1");
+    setIcons({
+        {rvActionInsertPicture1, "insert-image"},
+        {rvActionInsertHyperlink1, "insert-link"},
+    });
+
+    connect(rvActionInsertPicture1, &QAction::triggered, this, [this] {
+        if (!m_editor || m_editor->isReadOnly())
+            return;
+        const QString file = ui::dialogs().openPicture(QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        if (file.isEmpty())
+            return;
+        QImageReader reader(file);
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            ui::dialogs().showError(QStringLiteral("Cannot read the picture \"%1\".").arg(file));
+        else
+            m_editor->insertPicture(picture);
+    });
+    connect(rvActionInsertHyperlink1, &QAction::triggered, this, [this] {
+        if (!m_editor || !m_editor->textCursor().hasSelection())
+            return;
+        const QTextCursor c = m_editor->textCursor();
+        const QString target = EncodeTarget(c.selectedText().trimmed());
+        if (!target.isEmpty())
+            m_editor->makeLink(c.selectionStart(), c.selectionEnd(), target,
+                               GetHyperlinkStyleNo(m_editor->currentTextStyleNo()));
+    });
+}
+
+void RVActionsResource::GoToLink(const QString& target)
+{
+    if (!shell::addressOpener().openAddress(target))
+        ui::dialogs().showError(QStringLiteral("Cannot navigate to \"%1\"").arg(target));
+}
+
+void RVActionsResource::DetectURL()
+{
+    if (!m_editor || m_editor->isReadOnly())
+        return;
+    const QTextCursor caret = m_editor->textCursor();
+    if (caret.hasSelection() || !m_editor->currentLinkTarget().isEmpty())
+        return;
+    const QTextBlock block = caret.block();
+    const QString before = block.text().left(caret.position() - block.position());
+    static const QRegularExpression address(QStringLiteral(R"((?:https?://|ftp://|mailto:|www\.)[^\s]+$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = address.match(before);
+    if (!match.hasMatch())
+        return;
+    const int start = block.position() + static_cast<int>(match.capturedStart());
+    m_editor->makeLink(start, caret.position(), EncodeTarget(match.captured()),
+                       GetHyperlinkStyleNo(m_editor->currentTextStyleNo()));
+}
+
+void RVActionsResource::TerminateHyperlink()
+{
+    if (!m_editor)
+        return;
+    RVStyle* style = m_editor->rvStyle();
+    FontInfo w = style->textStyle(m_editor->currentTextStyleNo());
+    const bool inLink = m_editor->textCursor().charFormat().isAnchor() || m_editor->currentCharFormat().isAnchor();
+    if (!w.Jump && !inLink)
+        return;
+    if (w.Jump) {
+        w.Jump = false;
+        w.set(fsUnderline, false);
+        w.color = kWindowText;
+    }
+    // A plain format for the text typed next: no anchor, the style without its link properties.
+    m_editor->setCurrentCharFormat(style->charFormat(style->findOrAddTextStyle(w, 0)));
+}
+
+int RVActionsResource::GetHyperlinkStyleNo(int styleNo)
+{
+    RVStyle* style = m_editor ? m_editor->rvStyle() : nullptr;
+    if (!style)
+        return styleNo;
+    FontInfo w = style->textStyle(styleNo);
+    w.Jump = true;
+    w.set(fsUnderline, true);
+    w.color = 0x0000FF;
+    return style->findOrAddTextStyle(w, styleNo);
+}
+
+QString RVActionsResource::EncodeTarget(const QString& target) const
+{
+    QString encoded = target;
+    encoded.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    encoded.remove(QChar::LineSeparator).remove(QChar::ParagraphSeparator);
+    return encoded.replace(QLatin1Char(' '), SpaceFiller);
+}
+
+} // namespace richtext

@@ -1,0 +1,154 @@
+#include "platform/richtext/actions/RVActionsResource.h"
+
+#include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/languages/Languages.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QInputDialog>
+
+namespace richtext {
+
+RVActionsResource::RVActionsResource(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("rvActionsResource"));
+    // Each menu's actions are made and wired in the file of that menu; the order here is the order of
+    // actions().
+    createFileActions();
+    createEditActions();
+    createFontActions();
+    createParagraphActions();
+    createInsertActions();
+    Localize();
+}
+
+QAction* RVActionsResource::add(const char* name, bool checkable)
+{
+    auto* action = new QAction(this);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(checkable);
+    m_actions << action;
+    return action;
+}
+
+void RVActionsResource::setIcons(std::initializer_list<std::pair<QAction*, const char*>> icons)
+{
+    // Pictures from the desktop's icon theme; an action without one shows its caption.
+    for (auto [action, name] : icons)
+        action->setIcon(QIcon::fromTheme(QLatin1String(name)));
+}
+
+void RVActionsResource::setEditor(DBRichViewEdit* editor)
+{
+    for (const QMetaObject::Connection& c : m_editorConnections)
+        disconnect(c);
+    m_editorConnections.clear();
+    m_editor = editor;
+    if (!editor)
+        return;
+    m_editorConnections << connect(editor, &DBRichViewEdit::curTextStyleChanged, this, &RVActionsResource::updateChecks)
+                        << connect(editor, &DBRichViewEdit::curParaStyleChanged, this, &RVActionsResource::updateChecks)
+                        << connect(editor, &QTextEdit::undoAvailable, rvActionUndo1, &QAction::setEnabled)
+                        << connect(editor, &QTextEdit::redoAvailable, rvActionRedo1, &QAction::setEnabled)
+                        << connect(editor, &QTextEdit::copyAvailable, rvActionCut1, &QAction::setEnabled)
+                        << connect(editor, &QTextEdit::copyAvailable, rvActionCopy1, &QAction::setEnabled);
+    rvActionUndo1->setEnabled(editor->document()->isUndoAvailable());
+    rvActionRedo1->setEnabled(editor->document()->isRedoAvailable());
+    rvActionCut1->setEnabled(editor->textCursor().hasSelection());
+    rvActionCopy1->setEnabled(editor->textCursor().hasSelection());
+    updateChecks();
+}
+
+void RVActionsResource::updateChecks()
+{
+    if (!m_editor)
+        return;
+    const FontInfo& t = m_editor->rvStyle()->textStyle(m_editor->currentTextStyleNo());
+    rvActionFontBold1->setChecked(t.has(fsBold));
+    rvActionFontItalic1->setChecked(t.has(fsItalic));
+    rvActionFontUnderline1->setChecked(t.has(fsUnderline));
+    rvActionFontStrikeout1->setChecked(t.has(fsStrikeOut));
+    const int alignment = m_editor->rvStyle()->paraStyle(m_editor->currentParaStyleNo()).Alignment;
+    QAction* const byAlignment[] = {rvActionAlignLeft1, rvActionAlignRight1, rvActionAlignCenter,
+                                    rvActionAlignJustify1};
+    if (alignment >= 0 && alignment <= 3)
+        byAlignment[alignment]->setChecked(true);
+}
+
+void RVActionsResource::fontConversion(const std::function<void(FontInfo&)>& change)
+{
+    if (!m_editor)
+        return;
+    RVStyle* style = m_editor->rvStyle();
+    m_editor->applyTextStyleMapping([style, &change](int no) {
+        FontInfo w = style->textStyle(no);
+        change(w);
+        return style->findOrAddTextStyle(w, no);
+    });
+}
+
+void RVActionsResource::paraConversion(const std::function<void(ParaInfo&)>& change)
+{
+    if (!m_editor)
+        return;
+    RVStyle* style = m_editor->rvStyle();
+    m_editor->applyParaStyleMapping([style, &change](int no) {
+        ParaInfo w = style->paraStyle(no);
+        change(w);
+        return style->findOrAddParaStyle(w, no);
+    });
+}
+
+QStringList RVActionsResource::languages()
+{
+    return languages::names();
+}
+
+int RVActionsResource::LanguageCharset() const
+{
+    return languages::table(Language).charset;
+}
+
+QString RVActionsResource::Message(int number) const
+{
+    const auto& messages = languages::table(Language).messages;
+    auto it = messages.find(number);
+    return it == messages.end() ? QString() : QString::fromUtf8(it->second);
+}
+
+void RVActionsResource::Localize()
+{
+    const auto& captions = languages::table(Language).actions;
+    for (QAction* action : m_actions) {
+        auto it = captions.find(action->objectName());
+        if (it == captions.end())
+            continue;
+        const QString hint = QString::fromUtf8(it->second.hint);
+        action->setText(QString::fromUtf8(it->second.caption));
+        // "Short|long": the short part is the tooltip, the long one the status bar's text.
+        action->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+        action->setStatusTip(hint.section(QLatin1Char('|'), -1));
+    }
+}
+
+bool RVActionsResource::ExecuteChooseLanguage()
+{
+    std::optional<QString> chosen;
+    if (ChooseLanguage) {
+        chosen = ChooseLanguage(languages(), Language);
+    } else {
+        bool ok = false;
+        const QString name =
+            QInputDialog::getItem(nullptr, QStringLiteral("Choose Language"), QStringLiteral("&Language:"), languages(),
+                                  static_cast<int>(languages().indexOf(Language)), false, &ok);
+        if (ok)
+            chosen = name;
+    }
+    if (!chosen || !languages().contains(*chosen))
+        return false;
+    Language = *chosen;
+    Localize();
+    return true;
+}
+
+} // namespace richtext

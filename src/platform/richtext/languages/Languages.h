@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+namespace richtext::languages {
+
+/// The caption and the hint ("Short|long") of one action.
+struct Caption
+{
+    const char* caption;
+    const char* hint;
+};
+
+/// The texts of one language: its name as listed, its character set, the numbered messages (menu titles and
+/// other texts) and the captions of the actions by action name.
+struct LanguageTable
+{
+    const char* name;
+    int charset;
+    std::map<int, const char*> messages;
+    std::map<QString, Caption> actions;
+};
+
+/// Every language the module carries, English (US) first.
+const std::vector<LanguageTable>& tables();
+/// The table of a language by name; the first one for a name the module does not carry.
+const LanguageTable& table(const QString& language);
+/// The names of the languages, in the order of tables().
+QStringList names();
+
+// One function per language, each in its own file.
+LanguageTable englishUS();
+LanguageTable deutsch();
+
+} // namespace richtext::languages
