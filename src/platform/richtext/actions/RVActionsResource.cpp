@@ -116,6 +116,11 @@ QString RVActionsResource::Message(int number) const
     return it == messages.end() ? QString() : QString::fromUtf8(it->second);
 }
 
+QString RVActionsResource::Text(const QString& key) const
+{
+    return languages::text(Language, key);
+}
+
 void RVActionsResource::Localize()
 {
     const auto& captions = languages::table(Language).actions;

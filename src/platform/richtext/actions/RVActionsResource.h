@@ -102,6 +102,8 @@ public:
     int LanguageCharset() const;
     /// The current language's message of a number; empty for an unknown number.
     QString Message(int number) const;
+    /// The current language's text of a dialog or the ruler by key (see languages::text).
+    QString Text(const QString& key) const;
     /// Re-captions every action in the current language.
     void Localize();
     /// The choose-language dialog: the chosen language, nothing on Cancel. Tests replace it.

@@ -24,4 +24,14 @@ QStringList names()
     return result;
 }
 
+QString text(const QString& language, const QString& key)
+{
+    for (const LanguageTable* t : {&table(language), &tables().front()}) {
+        auto it = t->texts.find(key);
+        if (it != t->texts.end())
+            return QString::fromUtf8(it->second);
+    }
+    return key;
+}
+
 } // namespace richtext::languages

@@ -16,13 +16,15 @@ struct Caption
 };
 
 /// The texts of one language: its name as listed, its character set, the numbered messages (menu titles and
-/// other texts) and the captions of the actions by action name.
+/// other texts), the captions of the actions by action name, and the texts of the dialogs and the ruler by
+/// key (for example "paragraph.title"; the key names its dialog first).
 struct LanguageTable
 {
     const char* name;
     int charset;
     std::map<int, const char*> messages;
     std::map<QString, Caption> actions;
+    std::map<QString, const char*> texts = {};
 };
 
 /// Every language the module carries, English (US) first.
@@ -31,6 +33,9 @@ const std::vector<LanguageTable>& tables();
 const LanguageTable& table(const QString& language);
 /// The names of the languages, in the order of tables().
 QStringList names();
+/// A dialog's or the ruler's text by key in a language; the English (US) text where the language lacks it, the
+/// key itself where no language has it.
+QString text(const QString& language, const QString& key);
 
 // One function per language, each in its own file.
 LanguageTable englishUS();
