@@ -2,10 +2,12 @@
 
 #include "platform/richtext/actions/RVActionsResource.h"
 
+#include "platform/richtext/actions/ActionIcons.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -23,6 +25,27 @@ void RVActionsResource::createFontActions()
     rvActionFontShrinkOnePoint1 = add("rvActionFontShrinkOnePoint1");
     rvActionFontColor1 = add("rvActionFontColor1");
     rvActionFontBackColor1 = add("rvActionFontBackColor1");
+    rvActionFontAllCaps1 = add("rvActionFontAllCaps1", true);
+    rvActionFontOverline1 = add("rvActionFontOverline1", true);
+    rvActionFontShrink1 = add("rvActionFontShrink1");
+    rvActionFontGrow1 = add("rvActionFontGrow1");
+    rvActionFontAllCaps1->setIcon(
+        themedIcon({}, [](QPainter& p) { draw::letters(p, QRectF(0.5, 2, 15, 12), QStringLiteral("AA")); }));
+    rvActionFontOverline1->setIcon(themedIcon({}, [](QPainter& p) {
+        draw::letters(p, QRectF(2, 4, 12, 11), QStringLiteral("O"));
+        p.drawLine(QPointF(3, 2.5), QPointF(13, 2.5));
+    }));
+    rvActionFontShrink1->setIcon(themedIcon(QStringLiteral("zoom-out"), [](QPainter& p) {
+        draw::letters(p, QRectF(0, 5, 9, 10), QStringLiteral("A"));
+        draw::arrow(p, QPointF(12.5, 2), QPointF(12.5, 11));
+    }));
+    rvActionFontGrow1->setIcon(themedIcon(QStringLiteral("zoom-in"), [](QPainter& p) {
+        draw::letters(p, QRectF(0, 2, 10, 13), QStringLiteral("A"));
+        draw::arrow(p, QPointF(12.5, 11), QPointF(12.5, 2));
+    }));
+    // Not working yet: enabled as they gain their handlers.
+    for (QAction* a : {rvActionFontAllCaps1, rvActionFontOverline1, rvActionFontShrink1, rvActionFontGrow1})
+        a->setEnabled(false);
     setIcons({
         {rvActionFontBold1, "format-text-bold"},
         {rvActionFontItalic1, "format-text-italic"},

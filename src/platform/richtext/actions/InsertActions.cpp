@@ -2,12 +2,14 @@
 
 #include "platform/richtext/actions/RVActionsResource.h"
 
+#include "platform/richtext/actions/ActionIcons.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/shell/AddressOpener.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QImageReader>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,10 +20,31 @@ void RVActionsResource::createInsertActions()
 {
     rvActionInsertPicture1 = add("rvActionInsertPicture1");
     rvActionInsertHyperlink1 = add("rvActionInsertHyperlink1");
+    rvActionInsertFile1 = add("rvActionInsertFile1");
+    rvActionInsertHLine1 = add("rvActionInsertHLine1");
+    rvActionInsertSymbol1 = add("rvActionInsertSymbol1");
     setIcons({
         {rvActionInsertPicture1, "insert-image"},
         {rvActionInsertHyperlink1, "insert-link"},
     });
+    rvActionInsertFile1->setIcon(themedIcon(QStringLiteral("insert-text"), [](QPainter& p) {
+        QPolygonF page({{3.5, 1.5}, {10, 1.5}, {12.5, 4}, {12.5, 14.5}, {3.5, 14.5}});
+        p.drawPolygon(page);
+        draw::textLines(p, QRectF(5.5, 6, 5, 6), 4);
+    }));
+    rvActionInsertHLine1->setIcon(themedIcon({}, [](QPainter& p) {
+        draw::textLines(p, QRectF(1, 2.5, 14, 2), 2);
+        p.save();
+        p.setPen(QPen(p.pen().color(), 2.0));
+        p.drawLine(QPointF(1, 8), QPointF(15, 8));
+        p.restore();
+        draw::textLines(p, QRectF(1, 11.5, 14, 2), 2);
+    }));
+    rvActionInsertSymbol1->setIcon(
+        themedIcon({}, [](QPainter& p) { draw::letters(p, QRectF(1, 1, 14, 14), QString(QChar(0x03A9))); }));
+    // Not working yet: enabled as they gain their handlers.
+    for (QAction* a : {rvActionInsertFile1, rvActionInsertHLine1, rvActionInsertSymbol1})
+        a->setEnabled(false);
 
     connect(rvActionInsertPicture1, &QAction::triggered, this, [this] {
         if (!m_editor || m_editor->isReadOnly())

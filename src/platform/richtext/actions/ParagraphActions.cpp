@@ -2,11 +2,14 @@
 
 #include "platform/richtext/actions/RVActionsResource.h"
 
+#include "platform/richtext/actions/ActionIcons.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -21,6 +24,21 @@ void RVActionsResource::createParagraphActions()
     rvActionIndentInc1 = add("rvActionIndentInc1");
     rvActionIndentDec1 = add("rvActionIndentDec1");
     rvActionParaColor1 = add("rvActionParaColor1");
+    rvActionParagraph1 = add("rvActionParagraph1");
+    rvActionParaBorder1 = add("rvActionParaBorder1");
+    rvActionParaList1 = add("rvActionParaList1");
+    rvActionParaBullets1 = add("rvActionParaBullets1", true);
+    rvActionParaNumbering1 = add("rvActionParaNumbering1", true);
+    rvActionWordWrap1 = add("rvActionWordWrap1", true);
+    rvActionLineSpacing1001 = add("rvActionLineSpacing1001", true);
+    rvActionLineSpacing1501 = add("rvActionLineSpacing1501", true);
+    rvActionLineSpacing2001 = add("rvActionLineSpacing2001", true);
+    createParagraphIcons();
+    // Not working yet: enabled as they gain their handlers.
+    for (QAction* a :
+         {rvActionParagraph1, rvActionParaBorder1, rvActionParaList1, rvActionParaBullets1, rvActionParaNumbering1,
+          rvActionWordWrap1, rvActionLineSpacing1001, rvActionLineSpacing1501, rvActionLineSpacing2001})
+        a->setEnabled(false);
     setIcons({
         {rvActionAlignLeft1, "format-justify-left"},
         {rvActionAlignCenter, "format-justify-center"},
@@ -50,6 +68,57 @@ void RVActionsResource::createParagraphActions()
         if (const std::optional<QColor> c = ui::dialogs().chooseColor(initial))
             paraConversion([c](ParaInfo& w) { w.Background = fromQColor(*c); });
     });
+}
+
+void RVActionsResource::createParagraphIcons()
+{
+    rvActionParagraph1->setIcon(
+        themedIcon({}, [](QPainter& p) { draw::letters(p, QRectF(2, 1, 12, 14), QString(QChar(0x00B6))); }));
+    rvActionParaBorder1->setIcon(themedIcon({}, [](QPainter& p) {
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        draw::textLines(p, QRectF(4, 4.5, 8, 7), 3);
+    }));
+    auto list = [](bool numbers) {
+        return [numbers](QPainter& p) {
+            for (int i = 0; i < 3; ++i) {
+                const qreal y = 3.5 + i * 4.5;
+                if (numbers) {
+                    draw::letters(p, QRectF(0.5, y - 2.5, 4, 5), QString::number(i + 1));
+                } else {
+                    p.save();
+                    p.setBrush(p.pen().color());
+                    p.drawEllipse(QPointF(2.5, y), 1.2, 1.2);
+                    p.restore();
+                }
+                p.drawLine(QPointF(6, y), QPointF(15, y));
+            }
+        };
+    };
+    rvActionParaBullets1->setIcon(themedIcon(QStringLiteral("format-list-unordered"), list(false)));
+    rvActionParaNumbering1->setIcon(themedIcon(QStringLiteral("format-list-ordered"), list(true)));
+    rvActionParaList1->setIcon(themedIcon({}, [list](QPainter& p) {
+        list(false)(p);
+        p.drawRect(QRectF(0.5, 0.5, 15, 15));
+    }));
+    rvActionWordWrap1->setIcon(themedIcon(QStringLiteral("format-text-wrap"), [](QPainter& p) {
+        p.drawLine(QPointF(1, 3.5), QPointF(15, 3.5));
+        QPainterPath back(QPointF(1, 8.5));
+        back.lineTo(13, 8.5);
+        back.arcTo(QRectF(10, 8.5, 5, 5), 90, -180);
+        back.lineTo(8, 13.5);
+        p.drawPath(back);
+        draw::arrow(p, QPointF(9, 13.5), QPointF(6, 13.5));
+    }));
+    auto spacing = [](qreal gap, const char* number) {
+        return [gap, number](QPainter& p) {
+            for (qreal y = 2.5; y <= 14; y += gap)
+                p.drawLine(QPointF(1, y), QPointF(9, y));
+            draw::letters(p, QRectF(9.5, 4, 6.5, 8), QLatin1String(number));
+        };
+    };
+    rvActionLineSpacing1001->setIcon(themedIcon({}, spacing(3, "1")));
+    rvActionLineSpacing1501->setIcon(themedIcon({}, spacing(4.5, "1.5")));
+    rvActionLineSpacing2001->setIcon(themedIcon({}, spacing(6, "2")));
 }
 
 } // namespace richtext

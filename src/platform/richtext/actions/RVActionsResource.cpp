@@ -18,7 +18,9 @@ RVActionsResource::RVActionsResource(QObject* parent) : QObject(parent)
     createEditActions();
     createFontActions();
     createParagraphActions();
+    createFormatActions();
     createInsertActions();
+    createTableActions();
     Localize();
 }
 

@@ -54,6 +54,10 @@ public:
     QAction* rvActionFontShrinkOnePoint1;
     QAction* rvActionFontColor1;
     QAction* rvActionFontBackColor1;
+    QAction* rvActionFontAllCaps1;
+    QAction* rvActionFontOverline1;
+    QAction* rvActionFontShrink1;
+    QAction* rvActionFontGrow1;
     // ---- paragraph
     QAction* rvActionAlignLeft1;
     QAction* rvActionAlignCenter;
@@ -62,9 +66,53 @@ public:
     QAction* rvActionIndentInc1;
     QAction* rvActionIndentDec1;
     QAction* rvActionParaColor1;
+    QAction* rvActionParagraph1;
+    QAction* rvActionParaBorder1;
+    QAction* rvActionParaList1;
+    QAction* rvActionParaBullets1;
+    QAction* rvActionParaNumbering1;
+    QAction* rvActionWordWrap1;
+    QAction* rvActionLineSpacing1001;
+    QAction* rvActionLineSpacing1501;
+    QAction* rvActionLineSpacing2001;
+    // ---- format
+    QAction* rvActionBackground1;
+    QAction* rvActionColor1;
+    QAction* rvActionFillColor1;
+    QAction* rvActionItemProperties1;
     // ---- insert
     QAction* rvActionInsertPicture1;
     QAction* rvActionInsertHyperlink1;
+    QAction* rvActionInsertFile1;
+    QAction* rvActionInsertHLine1;
+    QAction* rvActionInsertSymbol1;
+    // ---- table
+    QAction* rvActionInsertTable1;
+    QAction* rvActionTableInsertColLeft1;
+    QAction* rvActionTableInsertColRight1;
+    QAction* rvActionTableInsertRowsAbove1;
+    QAction* rvActionTableInsertRowsBelow1;
+    QAction* rvActionTableDeleteRows1;
+    QAction* rvActionTableDeleteCols1;
+    QAction* rvActionTableDeleteTable1;
+    QAction* rvActionTableSelectTable1;
+    QAction* rvActionTableSelectCols1;
+    QAction* rvActionTableSelectRows1;
+    QAction* rvActionTableSelectCell1;
+    QAction* rvActionTableCellVAlignTop1;
+    QAction* rvActionTableCellVAlignMiddle1;
+    QAction* rvActionTableCellVAlignBottom1;
+    QAction* rvActionTableCellVAlignDefault1;
+    QAction* rvActionTableCellLeftBorder1;
+    QAction* rvActionTableCellTopBorder1;
+    QAction* rvActionTableCellRightBorder1;
+    QAction* rvActionTableCellBottomBorder1;
+    QAction* rvActionTableCellAllBorders1;
+    QAction* rvActionTableCellNoBorders1;
+    QAction* rvActionTableSplitCells1;
+    QAction* rvActionTableMergeCells1;
+    QAction* rvActionTableGrid1;
+    QAction* rvActionTableProperties1;
 
     // ---- the font action (rvActionFontEx1): its dialog switch, the properties it applies and its font
     enum FontProperty
@@ -117,7 +165,10 @@ private:
     void createEditActions();
     void createFontActions();
     void createParagraphActions();
+    void createParagraphIcons();
     void createInsertActions();
+    void createFormatActions();
+    void createTableActions();
 
     QAction* add(const char* name, bool checkable = false);
     void setIcons(std::initializer_list<std::pair<QAction*, const char*>> icons);

@@ -1,0 +1,185 @@
+// The Table menu's actions.
+
+#include "platform/richtext/actions/RVActionsResource.h"
+
+#include "platform/richtext/actions/ActionIcons.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
+
+#include <QAction>
+#include <QPainter>
+
+namespace richtext {
+
+namespace {
+
+const QRectF kTable(1.5, 2.5, 13, 11);
+
+/// A 3 x 3 table with one row or column (or all, -1) coloured.
+IconDrawing tableWith(int row, int column, const QColor& color)
+{
+    return [row, column, color](QPainter& p) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                if ((row < 0 || r == row) && (column < 0 || c == column))
+                    draw::fillCell(p, kTable, 3, 3, r, c, color);
+        draw::grid(p, kTable, 3, 3);
+    };
+}
+
+/// A cell whose contents (three short lines) sit at the top, middle or bottom; -1 for the default place.
+IconDrawing cellContents(int place)
+{
+    return [place](QPainter& p) {
+        p.drawRect(QRectF(2.5, 1.5, 11, 13));
+        const qreal top = place == 0 ? 3.5 : place == 1 ? 6.0 : place == 2 ? 8.5 : 3.5;
+        draw::textLines(p, QRectF(4.5, top, 7, 4), 3);
+        if (place < 0)
+            draw::letters(p, QRectF(5, 9, 6, 5), QStringLiteral("?"));
+    };
+}
+
+/// A square of dotted cell edges with the given sides drawn solid (left, top, right, bottom).
+IconDrawing cellBorders(bool left, bool top, bool right, bool bottom)
+{
+    return [=](QPainter& p) {
+        const QRectF box(2, 2, 12, 12);
+        p.save();
+        p.setPen(QPen(p.pen().color(), 1.0, Qt::DotLine));
+        draw::grid(p, box, 2, 2);
+        p.restore();
+        p.save();
+        p.setPen(QPen(p.pen().color(), 2.0, Qt::SolidLine, Qt::SquareCap));
+        if (left)
+            p.drawLine(box.topLeft(), box.bottomLeft());
+        if (top)
+            p.drawLine(box.topLeft(), box.topRight());
+        if (right)
+            p.drawLine(box.topRight(), box.bottomRight());
+        if (bottom)
+            p.drawLine(box.bottomLeft(), box.bottomRight());
+        p.restore();
+    };
+}
+
+} // namespace
+
+void RVActionsResource::createTableActions()
+{
+    rvActionInsertTable1 = add("rvActionInsertTable1");
+    rvActionTableInsertColLeft1 = add("rvActionTableInsertColLeft1");
+    rvActionTableInsertColRight1 = add("rvActionTableInsertColRight1");
+    rvActionTableInsertRowsAbove1 = add("rvActionTableInsertRowsAbove1");
+    rvActionTableInsertRowsBelow1 = add("rvActionTableInsertRowsBelow1");
+    rvActionTableDeleteRows1 = add("rvActionTableDeleteRows1");
+    rvActionTableDeleteCols1 = add("rvActionTableDeleteCols1");
+    rvActionTableDeleteTable1 = add("rvActionTableDeleteTable1");
+    rvActionTableSelectTable1 = add("rvActionTableSelectTable1");
+    rvActionTableSelectCols1 = add("rvActionTableSelectCols1");
+    rvActionTableSelectRows1 = add("rvActionTableSelectRows1");
+    rvActionTableSelectCell1 = add("rvActionTableSelectCell1");
+    rvActionTableCellVAlignTop1 = add("rvActionTableCellVAlignTop1", true);
+    rvActionTableCellVAlignMiddle1 = add("rvActionTableCellVAlignMiddle1", true);
+    rvActionTableCellVAlignBottom1 = add("rvActionTableCellVAlignBottom1", true);
+    rvActionTableCellVAlignDefault1 = add("rvActionTableCellVAlignDefault1", true);
+    rvActionTableCellLeftBorder1 = add("rvActionTableCellLeftBorder1", true);
+    rvActionTableCellTopBorder1 = add("rvActionTableCellTopBorder1", true);
+    rvActionTableCellRightBorder1 = add("rvActionTableCellRightBorder1", true);
+    rvActionTableCellBottomBorder1 = add("rvActionTableCellBottomBorder1", true);
+    rvActionTableCellAllBorders1 = add("rvActionTableCellAllBorders1");
+    rvActionTableCellNoBorders1 = add("rvActionTableCellNoBorders1");
+    rvActionTableSplitCells1 = add("rvActionTableSplitCells1");
+    rvActionTableMergeCells1 = add("rvActionTableMergeCells1");
+    rvActionTableGrid1 = add("rvActionTableGrid1", true);
+    rvActionTableProperties1 = add("rvActionTableProperties1");
+
+    rvActionInsertTable1->setIcon(themedIcon(QStringLiteral("insert-table"), [](QPainter& p) {
+        draw::fillCell(p, kTable, 3, 3, 0, 0, draw::kSelect);
+        draw::fillCell(p, kTable, 3, 3, 0, 1, draw::kSelect);
+        draw::fillCell(p, kTable, 3, 3, 0, 2, draw::kSelect);
+        draw::grid(p, kTable, 3, 3);
+    }));
+    rvActionTableInsertColLeft1->setIcon(themedIcon({}, tableWith(-1, 0, draw::kAdd)));
+    rvActionTableInsertColRight1->setIcon(themedIcon({}, tableWith(-1, 2, draw::kAdd)));
+    rvActionTableInsertRowsAbove1->setIcon(themedIcon({}, tableWith(0, -1, draw::kAdd)));
+    rvActionTableInsertRowsBelow1->setIcon(themedIcon({}, tableWith(2, -1, draw::kAdd)));
+    rvActionTableDeleteRows1->setIcon(themedIcon({}, [](QPainter& p) {
+        tableWith(1, -1, draw::kRemove.lighter(170))(p);
+        draw::cross(p, QRectF(6, 5.5, 4, 4), draw::kRemove);
+    }));
+    rvActionTableDeleteCols1->setIcon(themedIcon({}, [](QPainter& p) {
+        tableWith(-1, 1, draw::kRemove.lighter(170))(p);
+        draw::cross(p, QRectF(6, 5.5, 4, 4), draw::kRemove);
+    }));
+    rvActionTableDeleteTable1->setIcon(themedIcon({}, [](QPainter& p) {
+        draw::grid(p, kTable, 3, 3);
+        draw::cross(p, QRectF(4, 4, 8, 8), draw::kRemove);
+    }));
+    rvActionTableSelectTable1->setIcon(themedIcon({}, tableWith(-1, -1, draw::kSelect)));
+    rvActionTableSelectCols1->setIcon(themedIcon({}, tableWith(-1, 1, draw::kSelect)));
+    rvActionTableSelectRows1->setIcon(themedIcon({}, tableWith(1, -1, draw::kSelect)));
+    rvActionTableSelectCell1->setIcon(themedIcon({}, tableWith(1, 1, draw::kSelect)));
+    rvActionTableCellVAlignTop1->setIcon(themedIcon({}, cellContents(0)));
+    rvActionTableCellVAlignMiddle1->setIcon(themedIcon({}, cellContents(1)));
+    rvActionTableCellVAlignBottom1->setIcon(themedIcon({}, cellContents(2)));
+    rvActionTableCellVAlignDefault1->setIcon(themedIcon({}, cellContents(-1)));
+    rvActionTableCellLeftBorder1->setIcon(themedIcon({}, cellBorders(true, false, false, false)));
+    rvActionTableCellTopBorder1->setIcon(themedIcon({}, cellBorders(false, true, false, false)));
+    rvActionTableCellRightBorder1->setIcon(themedIcon({}, cellBorders(false, false, true, false)));
+    rvActionTableCellBottomBorder1->setIcon(themedIcon({}, cellBorders(false, false, false, true)));
+    rvActionTableCellAllBorders1->setIcon(themedIcon({}, cellBorders(true, true, true, true)));
+    rvActionTableCellNoBorders1->setIcon(themedIcon({}, cellBorders(false, false, false, false)));
+    rvActionTableSplitCells1->setIcon(themedIcon({}, [](QPainter& p) {
+        p.drawRect(QRectF(1.5, 3.5, 13, 9));
+        p.save();
+        p.setPen(QPen(draw::kSelect, 1.0, Qt::DashLine));
+        p.drawLine(QPointF(8, 3.5), QPointF(8, 12.5));
+        p.restore();
+        draw::arrow(p, QPointF(6.5, 8), QPointF(3, 8));
+        draw::arrow(p, QPointF(9.5, 8), QPointF(13, 8));
+    }));
+    rvActionTableMergeCells1->setIcon(themedIcon({}, [](QPainter& p) {
+        p.drawRect(QRectF(1.5, 3.5, 13, 9));
+        draw::arrow(p, QPointF(2.5, 8), QPointF(7, 8));
+        draw::arrow(p, QPointF(13.5, 8), QPointF(9, 8));
+    }));
+    rvActionTableGrid1->setIcon(themedIcon({}, [](QPainter& p) {
+        p.setPen(QPen(p.pen().color(), 1.0, Qt::DotLine));
+        draw::grid(p, kTable, 3, 3);
+    }));
+    rvActionTableProperties1->setIcon(themedIcon({}, [](QPainter& p) {
+        draw::grid(p, QRectF(1.5, 1.5, 10, 10), 2, 2);
+        p.setBrush(p.pen().color());
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+    }));
+
+    // Not working yet: enabled as each group gains its handlers.
+    for (QAction* a : {rvActionInsertTable1,
+                       rvActionTableInsertColLeft1,
+                       rvActionTableInsertColRight1,
+                       rvActionTableInsertRowsAbove1,
+                       rvActionTableInsertRowsBelow1,
+                       rvActionTableDeleteRows1,
+                       rvActionTableDeleteCols1,
+                       rvActionTableDeleteTable1,
+                       rvActionTableSelectTable1,
+                       rvActionTableSelectCols1,
+                       rvActionTableSelectRows1,
+                       rvActionTableSelectCell1,
+                       rvActionTableCellVAlignTop1,
+                       rvActionTableCellVAlignMiddle1,
+                       rvActionTableCellVAlignBottom1,
+                       rvActionTableCellVAlignDefault1,
+                       rvActionTableCellLeftBorder1,
+                       rvActionTableCellTopBorder1,
+                       rvActionTableCellRightBorder1,
+                       rvActionTableCellBottomBorder1,
+                       rvActionTableCellAllBorders1,
+                       rvActionTableCellNoBorders1,
+                       rvActionTableSplitCells1,
+                       rvActionTableMergeCells1,
+                       rvActionTableGrid1,
+                       rvActionTableProperties1})
+        a->setEnabled(false);
+}
+
+} // namespace richtext
