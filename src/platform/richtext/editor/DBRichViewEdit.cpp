@@ -50,11 +50,6 @@ std::vector<Piece> textPieces(const QTextDocument* document, int start, int end)
     return pieces;
 }
 
-Color colorOf(const QBrush& brush, Color none)
-{
-    return brush.style() == Qt::NoBrush ? none : fromQColor(brush.color());
-}
-
 } // namespace
 
 DBRichViewEdit::DBRichViewEdit(QWidget* parent) : QTextEdit(parent), BoundControl(this)
@@ -359,18 +354,7 @@ void DBRichViewEdit::adoptForeignFormats()
     for (const Piece& piece : textPieces(document(), 0, document()->characterCount())) {
         if (piece.format.hasProperty(kTextStyleProperty))
             continue;
-        FontInfo w;
-        const QStringList families = piece.format.fontFamilies().toStringList();
-        if (!families.isEmpty())
-            w.FontName = families.first();
-        if (piece.format.fontPointSize() > 0)
-            w.Size = qRound(piece.format.fontPointSize());
-        w.set(fsBold, piece.format.fontWeight() >= QFont::Bold);
-        w.set(fsItalic, piece.format.fontItalic());
-        w.set(fsUnderline, piece.format.fontUnderline());
-        w.set(fsStrikeOut, piece.format.fontStrikeOut());
-        w.color = colorOf(piece.format.foreground(), kWindowText);
-        w.BackColor = colorOf(piece.format.background(), kNoColor);
+        const FontInfo w = fontInfoOf(piece.format);
         QTextCharFormat format = m_style->charFormat(m_style->findOrAddTextStyle(w, 0));
         if (piece.format.isAnchor()) {
             format.setAnchor(true);
@@ -384,14 +368,7 @@ void DBRichViewEdit::adoptForeignFormats()
         const QTextBlockFormat current = block.blockFormat();
         if (current.hasProperty(kParaStyleProperty))
             continue;
-        ParaInfo w;
-        const Qt::Alignment align = current.alignment() & Qt::AlignHorizontal_Mask;
-        w.Alignment = align.testFlag(Qt::AlignRight)     ? 1
-                      : align.testFlag(Qt::AlignHCenter) ? 2
-                      : align.testFlag(Qt::AlignJustify) ? 3
-                                                         : 0;
-        w.LeftIndent = std::max(0, qRound(current.leftMargin()));
-        w.Background = colorOf(current.background(), kNoColor);
+        const ParaInfo w = paraInfoOf(current);
         edit.setPosition(block.position());
         edit.setBlockFormat(m_style->blockFormat(m_style->findOrAddParaStyle(w, 0)));
     }

@@ -28,7 +28,8 @@ Color fromQColor(const QColor& color)
 bool FontInfo::isSameFormatting(const FontInfo& other) const
 {
     return FontName == other.FontName && Size == other.Size && Style == other.Style && color == other.color &&
-           BackColor == other.BackColor && Charset == other.Charset && Jump == other.Jump;
+           BackColor == other.BackColor && Charset == other.Charset && Jump == other.Jump &&
+           StyleEx == other.StyleEx && Script == other.Script && CharSpacing == other.CharSpacing;
 }
 
 namespace {
@@ -64,7 +65,10 @@ void FontInfo::assignFont(const QFont& font)
 
 bool ParaInfo::isSameFormatting(const ParaInfo& other) const
 {
-    return Alignment == other.Alignment && LeftIndent == other.LeftIndent && Background == other.Background;
+    return Alignment == other.Alignment && LeftIndent == other.LeftIndent && Background == other.Background &&
+           RightIndent == other.RightIndent && FirstIndent == other.FirstIndent &&
+           SpaceBefore == other.SpaceBefore && SpaceAfter == other.SpaceAfter && LineSpacing == other.LineSpacing &&
+           Border == other.Border && NoWrap == other.NoWrap && PageBreakBefore == other.PageBreakBefore;
 }
 
 RVStyle::RVStyle(const QString& textStyleName, const QString& paraStyleName)
@@ -116,7 +120,20 @@ int RVStyle::findOrAddParaStyle(const ParaInfo& w, int preferred)
 
 QTextCharFormat RVStyle::charFormat(int no) const
 {
-    const FontInfo& s = textStyle(no);
+    QTextCharFormat format = toCharFormat(textStyle(no));
+    format.setProperty(kTextStyleProperty, no);
+    return format;
+}
+
+QTextBlockFormat RVStyle::blockFormat(int no) const
+{
+    QTextBlockFormat format = toBlockFormat(paraStyle(no));
+    format.setProperty(kParaStyleProperty, no);
+    return format;
+}
+
+QTextCharFormat toCharFormat(const FontInfo& s)
+{
     QTextCharFormat format;
     format.setFontFamilies({s.FontName});
     format.setFontPointSize(shownSize(s.Size));
@@ -124,25 +141,117 @@ QTextCharFormat RVStyle::charFormat(int no) const
     format.setFontItalic(s.has(fsItalic));
     format.setFontUnderline(s.has(fsUnderline));
     format.setFontStrikeOut(s.has(fsStrikeOut));
+    format.setFontOverline(s.has(fsOverline));
+    format.setFontCapitalization(s.has(fsAllCaps) ? QFont::AllUppercase : QFont::MixedCase);
+    format.setVerticalAlignment(s.Script == spSubscript     ? QTextCharFormat::AlignSubScript
+                                : s.Script == spSuperscript ? QTextCharFormat::AlignSuperScript
+                                                            : QTextCharFormat::AlignNormal);
+    if (s.CharSpacing != 0) {
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(s.CharSpacing);
+        format.setProperty(kCharSpacingProperty, s.CharSpacing);
+    }
     if (s.color != kWindowText)
         format.setForeground(toQColor(s.color));
     if (s.BackColor != kNoColor)
         format.setBackground(toQColor(s.BackColor));
-    format.setProperty(kTextStyleProperty, no);
     return format;
 }
 
-QTextBlockFormat RVStyle::blockFormat(int no) const
+QTextBlockFormat toBlockFormat(const ParaInfo& p)
 {
-    const ParaInfo& p = paraStyle(no);
     QTextBlockFormat format;
     static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
     format.setAlignment(p.Alignment >= 0 && p.Alignment <= 3 ? alignments[p.Alignment] : Qt::AlignLeft);
-    format.setLeftMargin(p.LeftIndent);
+    // A border's padding and line lie outside the text, in the paragraph's margins.
+    const int left = p.Border.Sides & bsLeft ? p.Border.Width + p.Border.Padding : 0;
+    const int top = p.Border.Sides & bsTop ? p.Border.Width + p.Border.Padding : 0;
+    const int right = p.Border.Sides & bsRight ? p.Border.Width + p.Border.Padding : 0;
+    const int bottom = p.Border.Sides & bsBottom ? p.Border.Width + p.Border.Padding : 0;
+    format.setLeftMargin(p.LeftIndent + left);
+    format.setRightMargin(p.RightIndent + right);
+    format.setTextIndent(p.FirstIndent);
+    format.setTopMargin(p.SpaceBefore + top);
+    format.setBottomMargin(p.SpaceAfter + bottom);
+    if (p.LineSpacing != 100)
+        format.setLineHeight(p.LineSpacing, QTextBlockFormat::ProportionalHeight);
     if (p.Background != kNoColor)
         format.setBackground(toQColor(p.Background));
-    format.setProperty(kParaStyleProperty, no);
+    if (p.NoWrap)
+        format.setNonBreakableLines(true);
+    if (p.PageBreakBefore)
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (p.Border.Sides != 0) {
+        format.setProperty(kParaBorderSidesProperty, int(p.Border.Sides));
+        format.setProperty(kParaBorderWidthProperty, p.Border.Width);
+        format.setProperty(kParaBorderColorProperty, p.Border.color);
+        format.setProperty(kParaBorderPaddingProperty, p.Border.Padding);
+    }
     return format;
+}
+
+namespace {
+
+Color colorOf(const QBrush& brush, Color none)
+{
+    return brush.style() == Qt::NoBrush ? none : fromQColor(brush.color());
+}
+
+} // namespace
+
+FontInfo fontInfoOf(const QTextCharFormat& format)
+{
+    FontInfo w;
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty())
+        w.FontName = families.first();
+    if (format.fontPointSize() > 0)
+        w.Size = qRound(format.fontPointSize());
+    w.set(fsBold, format.fontWeight() >= QFont::Bold);
+    w.set(fsItalic, format.fontItalic());
+    w.set(fsUnderline, format.fontUnderline());
+    w.set(fsStrikeOut, format.fontStrikeOut());
+    w.set(fsOverline, format.fontOverline());
+    w.set(fsAllCaps, format.fontCapitalization() == QFont::AllUppercase);
+    w.Script = format.verticalAlignment() == QTextCharFormat::AlignSubScript     ? spSubscript
+               : format.verticalAlignment() == QTextCharFormat::AlignSuperScript ? spSuperscript
+                                                                                 : spNormal;
+    if (format.hasProperty(kCharSpacingProperty))
+        w.CharSpacing = format.intProperty(kCharSpacingProperty);
+    else if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+        w.CharSpacing = qRound(format.fontLetterSpacing());
+    w.color = colorOf(format.foreground(), kWindowText);
+    w.BackColor = colorOf(format.background(), kNoColor);
+    return w;
+}
+
+ParaInfo paraInfoOf(const QTextBlockFormat& format)
+{
+    ParaInfo w;
+    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+    w.Alignment = align.testFlag(Qt::AlignRight)     ? 1
+                  : align.testFlag(Qt::AlignHCenter) ? 2
+                  : align.testFlag(Qt::AlignJustify) ? 3
+                                                     : 0;
+    if (format.hasProperty(kParaBorderSidesProperty)) {
+        w.Border.Sides = std::uint8_t(format.intProperty(kParaBorderSidesProperty) & bsAll);
+        w.Border.Width = format.intProperty(kParaBorderWidthProperty);
+        w.Border.color = static_cast<Color>(format.property(kParaBorderColorProperty).toUInt());
+        w.Border.Padding = format.intProperty(kParaBorderPaddingProperty);
+    }
+    const int edge = w.Border.Width + w.Border.Padding;
+    auto side = [&w, edge](BorderSide s) { return w.Border.Sides & s ? edge : 0; };
+    w.LeftIndent = std::max(0, qRound(format.leftMargin()) - side(bsLeft));
+    w.RightIndent = std::max(0, qRound(format.rightMargin()) - side(bsRight));
+    w.FirstIndent = qRound(format.textIndent());
+    w.SpaceBefore = std::max(0, qRound(format.topMargin()) - side(bsTop));
+    w.SpaceAfter = std::max(0, qRound(format.bottomMargin()) - side(bsBottom));
+    if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() > 0)
+        w.LineSpacing = qRound(format.lineHeight());
+    w.Background = colorOf(format.background(), kNoColor);
+    w.NoWrap = format.nonBreakableLines();
+    w.PageBreakBefore = format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore);
+    return w;
 }
 
 } // namespace richtext

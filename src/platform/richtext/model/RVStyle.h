@@ -33,6 +33,21 @@ enum FontStyleBit : std::uint8_t
     fsStrikeOut = 8,
 };
 
+/// Further font style bits of a text style, kept apart from the set a font dialog gives.
+enum FontStyleExBit : std::uint8_t
+{
+    fsOverline = 1,
+    fsAllCaps = 2,
+};
+
+/// Where the text of a text style sits on its line.
+enum ScriptPosition : std::uint8_t
+{
+    spNormal = 0,
+    spSubscript = 1,
+    spSuperscript = 2,
+};
+
 /// One text style of a style table.
 struct FontInfo
 {
@@ -45,9 +60,14 @@ struct FontInfo
     int Charset = 1; ///< the default character set
     bool Jump = false;
     bool Standard = true;
+    std::uint8_t StyleEx = 0; ///< FontStyleExBit set
+    std::uint8_t Script = spNormal; ///< ScriptPosition
+    int CharSpacing = 0; ///< pixels added after each character (negative: narrower)
 
     bool has(FontStyleBit bit) const { return (Style & bit) != 0; }
     void set(FontStyleBit bit, bool on) { Style = on ? (Style | bit) : (Style & ~bit); }
+    bool has(FontStyleExBit bit) const { return (StyleEx & bit) != 0; }
+    void set(FontStyleExBit bit, bool on) { StyleEx = on ? (StyleEx | bit) : (StyleEx & ~bit); }
     /// Equal over every formatting property; the name and the Standard flag are not compared.
     bool isSameFormatting(const FontInfo& other) const;
     /// Font name, size, style set of the style as a Qt font.
@@ -56,7 +76,29 @@ struct FontInfo
     void assignFont(const QFont& font);
 };
 
-/// One paragraph style of a style table.
+/// Sides of a paragraph border or a table cell border.
+enum BorderSide : std::uint8_t
+{
+    bsLeft = 1,
+    bsTop = 2,
+    bsRight = 4,
+    bsBottom = 8,
+    bsAll = 15,
+};
+
+/// The border drawn around a paragraph: which sides, line width, colour and the space between the text and
+/// the line (all in pixels).
+struct ParaBorder
+{
+    std::uint8_t Sides = 0; ///< BorderSide set; none: no border
+    int Width = 1;
+    Color color = 0x000000;
+    int Padding = 0;
+
+    bool operator==(const ParaBorder&) const = default;
+};
+
+/// One paragraph style of a style table. Lengths are in pixels.
 struct ParaInfo
 {
     QString StyleName;
@@ -64,6 +106,14 @@ struct ParaInfo
     int LeftIndent = 0;
     Color Background = kNoColor;
     bool Standard = true;
+    int RightIndent = 0;
+    int FirstIndent = 0; ///< of the first line, from the left indent (negative: hanging)
+    int SpaceBefore = 0;
+    int SpaceAfter = 0;
+    int LineSpacing = 100; ///< percent of the single line height
+    ParaBorder Border;
+    bool NoWrap = false;
+    bool PageBreakBefore = false;
 
     /// Equal over every formatting property; the name and the Standard flag are not compared.
     bool isSameFormatting(const ParaInfo& other) const;
@@ -99,9 +149,26 @@ public:
     QTextBlockFormat blockFormat(int no) const;
 };
 
+/// The character format that shows a text style, without a style number.
+QTextCharFormat toCharFormat(const FontInfo& style);
+/// The block format that shows a paragraph style, without a style number.
+QTextBlockFormat toBlockFormat(const ParaInfo& style);
+/// The text style a character format shows (text brought in from outside); name and Standard flag left at
+/// their defaults.
+FontInfo fontInfoOf(const QTextCharFormat& format);
+/// The paragraph style a block format shows.
+ParaInfo paraInfoOf(const QTextBlockFormat& format);
+
 /// The property of a character format that holds its text style number.
 constexpr int kTextStyleProperty = 0x100000 + 1;
 /// The property of a block format that holds its paragraph style number.
 constexpr int kParaStyleProperty = 0x100000 + 2;
+/// Properties of a block format that hold its paragraph border (BorderSide set, width, colour, padding).
+constexpr int kParaBorderSidesProperty = 0x100000 + 3;
+constexpr int kParaBorderWidthProperty = 0x100000 + 4;
+constexpr int kParaBorderColorProperty = 0x100000 + 5;
+constexpr int kParaBorderPaddingProperty = 0x100000 + 6;
+/// The property of a character format that holds its letter spacing in whole pixels, as the style gave it.
+constexpr int kCharSpacingProperty = 0x100000 + 7;
 
 } // namespace richtext
