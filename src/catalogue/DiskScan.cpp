@@ -2,11 +2,11 @@
 
 #include "datastore/SqlQuoting.h"
 #include "datastore/TdmMain.h"
+#include "platform/db/DateText.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QFile>
 #include <QTime>
 
@@ -48,6 +48,8 @@ struct Listing
 };
 
 const QString kTitle = QStringLiteral("TAMBRIX");
+/// The characters FILEDATE holds: a file's date with its time where both fit, else its date alone.
+constexpr int kFileDateColumn = 20;
 const QString kTooManyFiles = QStringLiteral("Too many files.");
 
 QString q(const QString& value)
@@ -79,8 +81,6 @@ DiskScan::DiskScan(ScanWindow window) : m_window(std::move(window))
 void DiskScan::takeLocale()
 {
     m_locale = QLocale();
-    m_dateFormat = m_locale.dateFormat(QLocale::ShortFormat);
-    m_timeFormat = m_locale.timeFormat(QLocale::LongFormat);
     m_lastDay.reset();
     m_lastDate.reset();
 }
@@ -173,7 +173,7 @@ bool DiskScan::StartFileScanLocation(const QString& location)
         return false;
     }
 
-    QString scanned = m_locale.toString(QDate::currentDate(), m_dateFormat).left(10);
+    QString scanned = db::dateText(QDate::currentDate(), m_locale);
     query->close();
     query->setSql(QStringLiteral("insert into volumes values ('") + volumeId +
                   QStringLiteral("','1','New Volume Description', '") + scanned + QStringLiteral("', '") +
@@ -289,16 +289,17 @@ QString DiskScan::fileDateColumn(const struct stat& status)
     const int day = local.tm_year * 400 + local.tm_yday;
     if (!m_lastDay || m_lastDay->day != day)
         m_lastDay = DayText{day, dayText(local)};
-    // Only a short date of fewer than ten characters lets the time reach the column.
-    QString column =
-        m_lastDay->text.size() >= 10 ? m_lastDay->text.left(10) : dateText(local, m_lastDay->text).left(10);
+    // The time follows the date where the two fit the column; a date is never cut.
+    QString column = dateText(local, m_lastDay->text);
+    if (column.size() > kFileDateColumn)
+        column = m_lastDay->text;
     m_lastDate = DateColumn{seconds, column};
     return column;
 }
 
 QString DiskScan::dayText(const struct tm& local) const
 {
-    return m_locale.toString(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), m_dateFormat);
+    return db::dateText(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), m_locale);
 }
 
 QString DiskScan::dateText(const struct tm& local, const QString& day) const
@@ -306,8 +307,7 @@ QString DiskScan::dateText(const struct tm& local, const QString& day) const
     QTime time(local.tm_hour, local.tm_min, local.tm_sec & ~1); // the two-second step of the stored form
     if (time == QTime(0, 0))
         return day;
-    QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return day + QLatin1Char(' ') + m_locale.toString(QDateTime(date, time), m_timeFormat);
+    return day + QLatin1Char(' ') + db::timeText(time, m_locale);
 }
 
 QString DiskScan::GetFileDate(const struct stat& status) const

@@ -57,8 +57,9 @@ public:
     /// Other errors (the location cannot be opened, a statement the database refuses) pass through.
     bool StartFileScanLocation(const QString& location);
 
-    /// The date text of a file's last write: the short date, a blank and the long time of the locale
-    /// (the time left out at midnight), in local time with the two-second step of the stored form.
+    /// The date text of a file's last write: its date in the program's date form (db::dateText), a blank
+    /// and the time of day in the locale's long time format (left out at midnight), in local time with the
+    /// two-second step of the stored form.
     QString GetFileDate(const struct stat& status) const;
     /// The size of a file in bytes, whole.
     static qint64 GetFileSize(const struct stat& status) { return static_cast<qint64>(status.st_size); }
@@ -81,7 +82,7 @@ private:
     /// closes the listing.
     void FileFind(DIR* dir, int parent);
     void takeLocale();
-    /// The first ten characters of GetFileDate, as the file row stores them.
+    /// GetFileDate as the file row stores it: whole where it fits FILEDATE, else the date alone.
     QString fileDateColumn(const struct stat& status);
     QString dayText(const struct tm& local) const;
     QString dateText(const struct tm& local, const QString& day) const;
@@ -89,8 +90,6 @@ private:
 
     ScanWindow m_window;
     QLocale m_locale;
-    QString m_dateFormat;
-    QString m_timeFormat;
     Statements* m_statements = nullptr; // the prepared inserts while a scan runs
     // the texts of the last file's date, kept while files of the same day or second follow
     struct DayText

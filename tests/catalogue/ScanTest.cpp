@@ -1,4 +1,5 @@
 #include "StartedDataModule.h"
+#include "support/LocaleDates.h"
 #include "support/TestData.h"
 
 #include "catalogue/DiskScan.h"
@@ -6,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedDialogs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -161,12 +163,12 @@ TEST_F(ScanTest, WritesTheVolumeItsFoldersAndFilesInTheOrderOfTheWalk)
     // a and b in the order of the listing, before the folder; c inside F after it.
     std::set<QString> firstTwo{files["a"][0].toString(), files["b"][0].toString()};
     EXPECT_EQ(firstTwo, (std::set<QString>{QString::number(V + 1), QString::number(V + 2)}));
-    EXPECT_EQ(texts(files["c"]), (QStringList{QString::number(V + 4), QString::number(V + 3), "c", "5", "15/06/2004",
-                                              "10", "14", w, "", "0", "0"}));
+    EXPECT_EQ(texts(files["c"]), (QStringList{QString::number(V + 4), QString::number(V + 3), "c", "5",
+                                              "15/06/2004 13:45:20", "10", "14", w, "", "0", "0"}));
     EXPECT_EQ(files["a"][1].toString(), v);
     EXPECT_EQ(files["a"][5].toString(), "3");
 
-    QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).left(10);
+    QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     QString path = where();
     EXPECT_EQ(texts(volumeRow(w).at(0)),
               (QStringList{w, "1", "New Volume Description", today, "18", "3", "1", path.left(2), path, "1"}));
@@ -265,38 +267,49 @@ TEST_F(ScanTest, SizesAreWholeAndDatesOutsideTheDosRangeAreKept)
     EXPECT_EQ(files["sparse.bin"][5].toString(), QString::number(fiveGiB));
     EXPECT_EQ(files["readonly.txt"][5].toString(), "7");
     EXPECT_EQ(files["epoch.txt"][4].toString(), "01/01/1970");
-    EXPECT_EQ(files["future.txt"][4].toString(), "01/01/2200");
-    EXPECT_EQ(files["before.txt"][4].toString(), "01/01/1950");
+    EXPECT_EQ(files["future.txt"][4].toString(), "01/01/2200 01:00:00");
+    EXPECT_EQ(files["before.txt"][4].toString(), "01/01/1950 01:00:00");
     EXPECT_EQ(texts(volumeRow(w).at(0))[4], QString::number(fiveGiB + 7 + 3));
 }
 
-TEST_F(ScanTest, FileDateFollowsTheLocale)
+TEST_F(ScanTest, FileDatesAndTheScanDateKeepTheWholeYearInEveryLocale)
 {
+    // Files written on 31 December of each year at 13:45:20, at midnight and one second after it. The time
+    // follows the date where both fit the 20 characters of FILEDATE; the date is never cut.
     struct Case
     {
-        QLocale locale;
-        time_t written;
-        const char* column; // the first ten characters of the date text
+        const char* locale;
+        const char* afternoon; // "Y" stands for the year
+        const char* midnight;
+        const char* today; // the format of the scan date
     };
     const Case cases[] = {
-        {QLocale(QLocale::English, QLocale::UnitedKingdom), kAfternoon, "15/06/2004"},
-        {QLocale::c(), kAfternoon, "15 Jun 200"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), kAfternoon, "6/15/04 1:"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), 1087257600, "6/15/04"}, // midnight: no time
-        {QLocale(QLocale::English, QLocale::UnitedStates), 1087257601, "6/15/04"}, // two-second step
-        {QLocale(QLocale::English, QLocale::UnitedStates), 1087257602, "6/15/04 12"},
+        {"C.UTF-8", "31/12/Y 13:45:20", "31/12/Y", "dd/MM/yyyy"},
+        {"en_US", "12/31/Y", "12/31/Y", "MM/dd/yyyy"}, // "12/31/2024 1:45:20 PM" is 21 characters
+        {"de_DE", "31.12.Y 13:45:20", "31.12.Y", "dd.MM.yyyy"},
+        {"en_GB", "31/12/Y 13:45:20", "31/12/Y", "dd/MM/yyyy"},
     };
     int n = 0;
     for (const Case& c : cases) {
-        QLocale::setDefault(c.locale);
-        QByteArray name = at("") + QByteArray::number(n++);
-        makeFolder(name);
-        makeFile(name + "/f", "x", c.written);
-        QString w = dm->GetLastVolumeID();
-        catalogue::DiskScan scan;
-        ASSERT_TRUE(scan.StartFileScanLocation(QFile::decodeName(name) + '/'));
-        EXPECT_EQ(value(QStringLiteral("select filedate from treefiles where volumeid = ") + w), c.column)
-            << c.locale.name().toStdString() << " " << c.written;
+        testsupport::LocaleScope scope(c.locale);
+        for (int year : testsupport::kDateYears) {
+            SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(year));
+            const qint64 midnight = QDateTime(QDate(year, 12, 31), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+            QByteArray folder = at("") + QByteArray::number(n++);
+            makeFolder(folder);
+            makeFile(folder + "/afternoon", "x", midnight + 13 * 3600 + 45 * 60 + 20);
+            makeFile(folder + "/midnight", "x", midnight);
+            makeFile(folder + "/second", "x", midnight + 1); // the two-second step of the stored time
+            QString w = dm->GetLastVolumeID();
+            catalogue::DiskScan scan;
+            ASSERT_TRUE(scan.StartFileScanLocation(QFile::decodeName(folder) + '/'));
+            auto files = filesOf(w);
+            EXPECT_EQ(files["afternoon"][4].toString(), testsupport::withYear(c.afternoon, year));
+            EXPECT_EQ(files["midnight"][4].toString(), testsupport::withYear(c.midnight, year));
+            EXPECT_EQ(files["second"][4].toString(), testsupport::withYear(c.midnight, year));
+            EXPECT_EQ(value(QStringLiteral("select datescanned from volumes where volumeid = ") + w),
+                      QDate::currentDate().toString(QLatin1String(c.today)));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "RecordPagesFixture.h"
 
+#include "platform/db/DateText.h"
 #include "platform/pictures/Bitmap.h"
 #include "platform/pictures/JpegCodec.h"
 #include "platform/widgets/DBDateEdit.h"
@@ -43,9 +44,9 @@ QStringList headers(widgets::DBGrid* grid)
     return titles;
 }
 
-QString shortDate(int y, int m, int d)
+QString dateOf(int y, int m, int d)
 {
-    return QDate(y, m, d).toString(QLocale().dateFormat(QLocale::ShortFormat));
+    return db::dateText(QDate(y, m, d));
 }
 
 } // namespace
@@ -118,7 +119,7 @@ TEST_F(RecordPagesTest, EachPageShowsTheFoldersRecordsInItsGridAndTheCurrentReco
          {{p->edMovieTITLE, "Heat"},
           {p->edMovieTRANSLATEDTITLE, "Hitze"},
           {p->lcMovieMEDIA, "Wax cylinder"},
-          {p->deMovieDATE_SAVED, shortDate(1996, 2, 3)},
+          {p->deMovieDATE_SAVED, dateOf(1996, 2, 3)},
           {p->edMovieDIRECTOR, "Mann"},
           {p->edMoviePRODUCER, "Art"},
           {p->lcMovieCATEGORY, ""},

@@ -1,6 +1,7 @@
 #include "Field.h"
 
 #include "DataSet.h"
+#include "DateText.h"
 #include "DbError.h"
 
 #include <QLocale>
@@ -12,11 +13,6 @@ namespace {
 QString notValid(const QString& text, const char* what)
 {
     return QStringLiteral("'%1' is not a valid %2 value").arg(text, QLatin1String(what));
-}
-
-QString shortDateFormat()
-{
-    return QLocale().dateFormat(QLocale::ShortFormat);
 }
 
 } // namespace
@@ -55,12 +51,12 @@ QString Field::toText(const QVariant& v) const
         return {};
     switch (m_def.kind) {
     case FieldKind::Date:
-        return v.toDate().toString(shortDateFormat());
+        return dateText(v.toDate());
     case FieldKind::Time:
         return v.toTime().toString(QLocale().timeFormat(QLocale::LongFormat));
     case FieldKind::Timestamp:
-        return v.toDateTime().toString(shortDateFormat() + QLatin1Char(' ') +
-                                       QLocale().timeFormat(QLocale::LongFormat));
+        return dateText(v.toDateTime().date()) + QLatin1Char(' ') +
+               v.toDateTime().time().toString(QLocale().timeFormat(QLocale::LongFormat));
     case FieldKind::Float:
     case FieldKind::Double:
         return QString::number(v.toDouble(), 'g', 15);
@@ -107,9 +103,7 @@ QVariant Field::fromText(const QString& text) const
         return QVariant(v);
     }
     case FieldKind::Date: {
-        QDate d = QLocale().toDate(text.trimmed(), shortDateFormat());
-        if (!d.isValid())
-            d = QDate::fromString(text.trimmed(), Qt::ISODate);
+        const QDate d = dateFromText(text);
         if (!d.isValid())
             throw DbError(notValid(text, "date"));
         return QVariant(d);

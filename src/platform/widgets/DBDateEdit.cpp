@@ -1,5 +1,6 @@
 #include "DBDateEdit.h"
 
+#include "platform/db/DateText.h"
 #include "platform/db/Field.h"
 
 #include <QCalendarWidget>
@@ -7,7 +8,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,7 +46,7 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QWidget(parent), BoundControl(this)
 void DBDateEdit::showCalendar()
 {
     const QString text = m_edit->text().trimmed();
-    QDate date = text.isEmpty() ? QDate() : QLocale().toDate(text, QLocale().dateFormat(QLocale::ShortFormat));
+    QDate date = db::dateFromText(text);
     if (!date.isValid() && text.isEmpty() && m_defaultToday)
         date = QDate::currentDate();
     if (date.isValid())
@@ -62,7 +62,7 @@ void DBDateEdit::pickDate(const QDate& date)
     m_popup->hide();
     if (!date.isValid())
         return;
-    m_edit->setText(date.toString(QLocale().dateFormat(QLocale::ShortFormat)));
+    m_edit->setText(db::dateText(date));
     contentsChangedByUser();
     m_edit->setFocus();
 }

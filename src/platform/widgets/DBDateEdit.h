@@ -12,10 +12,10 @@ class QToolButton;
 
 namespace widgets {
 
-/// A date edit: a box holding the field's date as text in the user's short date format, and a calendar
-/// button beside it that opens a calendar; a date picked there replaces the text. The text goes into the
-/// field when the focus leaves the box or the dataset is posted; an empty text clears the field, a text
-/// that is no date is refused with the data layer's error. With DefaultToday on, the calendar of an empty
+/// A date edit: a box holding the field's date as text in the program's date form (db::dateText), and a
+/// calendar button beside it that opens a calendar; a date picked there replaces the text. The text goes
+/// into the field when the focus leaves the box or the dataset is posted, read as db::dateFromText reads
+/// it; an empty text clears the field, a text that is no date is refused with the data layer's error. With DefaultToday on, the calendar of an empty
 /// box opens on today's date.
 class DBDateEdit : public QWidget, public BoundControl
 {

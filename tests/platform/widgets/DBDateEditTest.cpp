@@ -1,7 +1,9 @@
 #include "TreeTables.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/DateText.h"
 #include "platform/widgets/DBDateEdit.h"
+#include "support/LocaleDates.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -37,7 +39,14 @@ protected:
         return edit;
     }
 
-    static QString shortDate(const QDate& date) { return date.toString(QLocale().dateFormat(QLocale::ShortFormat)); }
+    /// The date of a movie as the database holds it, year first; the controls' datasets stay open.
+    QString storedDate(int treeId)
+    {
+        transaction.commitRetaining();
+        return testsupport::Reader(data.treePath())
+            .value(
+                QStringLiteral("select cast(DATE_SAVED as varchar(10)) from TREEMOVIES where TREEID = %1").arg(treeId));
+    }
 
     QLineEdit* other = nullptr;
 };
@@ -48,7 +57,7 @@ TEST_F(BoundDate, ShowsTheDateAndAnEmptyBoxForNoDate)
 {
     db::Table& movies = table(QStringLiteral("TREEMOVIES"));
     widgets::DBDateEdit* edit = makeDateEdit(movies);
-    EXPECT_EQ(edit->editor()->text(), shortDate(QDate(2003, 4, 5)));
+    EXPECT_EQ(edit->editor()->text(), db::dateText(QDate(2003, 4, 5)));
     movies.next();
     EXPECT_EQ(edit->editor()->text(), QString());
     EXPECT_EQ(movies.state(), db::DataSetState::Browse);
@@ -66,11 +75,10 @@ TEST_F(BoundDate, TheCalendarOfAnEmptyBoxOpensOnTodayAndADatePickedThereIsStored
     edit->calendar()->setSelectedDate(QDate(2011, 12, 24));
     QTest::keyClick(edit->calendar()->findChild<QAbstractItemView*>(), Qt::Key_Return);
     EXPECT_FALSE(edit->calendar()->isVisible());
-    EXPECT_EQ(edit->editor()->text(), shortDate(QDate(2011, 12, 24)));
+    EXPECT_EQ(edit->editor()->text(), db::dateText(QDate(2011, 12, 24)));
     EXPECT_EQ(movies.state(), db::DataSetState::Edit);
     movies.post();
-    EXPECT_EQ(stored(QStringLiteral("select DATE_SAVED from TREEMOVIES where TREEID = 902")),
-              shortDate(QDate(2011, 12, 24)));
+    EXPECT_EQ(storedDate(902), QStringLiteral("2011-12-24"));
 }
 
 TEST_F(BoundDate, ATextThatIsNoDateIsRefusedAndAnEmptyTextClearsTheDate)
@@ -92,4 +100,47 @@ TEST_F(BoundDate, ATextThatIsNoDateIsRefusedAndAnEmptyTextClearsTheDate)
     movies.post();
     EXPECT_EQ(stored(QStringLiteral("select coalesce(DATE_SAVED, 'none') from TREEMOVIES where TREEID = 901")),
               QStringLiteral("none"));
+}
+
+TEST_F(BoundDate, EveryYearIsShownTypedAndPickedWithItsFourDigitsInEveryLocale)
+{
+    db::Table& movies = table(QStringLiteral("TREEMOVIES"));
+    widgets::DBDateEdit* edit = makeDateEdit(movies);
+    for (const auto& l : testsupport::kLocaleDates) {
+        testsupport::LocaleScope scope(l.locale);
+        for (int year : testsupport::kDateYears) {
+            SCOPED_TRACE(std::string(l.locale) + " " + std::to_string(year));
+            const QString iso = QStringLiteral("%1-03-05").arg(year);
+            ASSERT_TRUE(movies.locate(QStringLiteral("TREEID"), 901));
+            movies.edit();
+            movies.fieldByName(QStringLiteral("DATE_SAVED"))->setAsDate(QDate(year, 3, 5));
+            movies.post();
+            EXPECT_EQ(edit->editor()->text(), testsupport::withYear(l.form, year));
+
+            // Typed in the locale's short form with the whole year, then in the form the box shows.
+            for (const QString& typed :
+                 {testsupport::withYear(l.typedShort, year), testsupport::withYear(l.form, year)}) {
+                movies.edit();
+                movies.fieldByName(QStringLiteral("DATE_SAVED"))->clear();
+                movies.post();
+                edit->editor()->setFocus();
+                edit->editor()->selectAll();
+                QTest::keyClicks(edit->editor(), typed);
+                other->setFocus(Qt::TabFocusReason);
+                movies.post();
+                EXPECT_EQ(storedDate(901), iso) << typed.toStdString();
+                EXPECT_EQ(edit->editor()->text(), testsupport::withYear(l.form, year));
+            }
+
+            // Picked in the calendar.
+            QTest::mouseClick(edit->calendarButton(), Qt::LeftButton);
+            edit->calendar()->setSelectedDate(QDate(year, 3, 6));
+            QTest::keyClick(edit->calendar()->findChild<QAbstractItemView*>(), Qt::Key_Return);
+            EXPECT_EQ(edit->editor()->text(), db::dateText(QDate(year, 3, 6)));
+            other->setFocus(Qt::TabFocusReason);
+            movies.post();
+            EXPECT_EQ(storedDate(901), QStringLiteral("%1-03-06").arg(year));
+            EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }

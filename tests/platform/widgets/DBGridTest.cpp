@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DBGrid.h"
+#include "support/LocaleDates.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -165,4 +166,56 @@ TEST_F(BoundGrid, LeavingANewRowThatHoldsNothingLandsOnTheRowClicked)
     EXPECT_EQ(g->rowCount(), 4);
     EXPECT_EQ(g->currentIndex().row(), 2);
     EXPECT_EQ(g->cellText(2, 0), QStringLiteral("f0003"));
+}
+
+TEST_F(BoundGrid, DateCellsShowAndReadTheWholeYearInEveryLocale)
+{
+    // One movie a year, dated 5 March of that year.
+    const auto& years = testsupport::kDateYears;
+    testsupport::Reader writer(data.treePath());
+    for (int row = 0; row < int(std::size(years)); ++row)
+        writer.exec(
+            QStringLiteral("insert into TREEMOVIES (TREEID, TREEPID, TITLE, DATE_SAVED) values (%1, 181, 'm%1', "
+                           "'%2-03-05')")
+                .arg(900 + row)
+                .arg(years[row]));
+    db::Table& movies = table(QStringLiteral("TREEMOVIES"), QStringLiteral("TREEID"));
+    auto* g = new widgets::DBGrid(&window);
+    g->setGeometry(0, 0, 500, 300);
+    g->addColumn(QStringLiteral("TITLE"));
+    g->addColumn(QStringLiteral("DATE_SAVED"));
+    g->setDataSource(source(movies));
+    showWindow();
+    g->setFocus();
+    const auto storedDate = [&](int treeId) {
+        transaction.commitRetaining();
+        return testsupport::Reader(data.treePath())
+            .value(
+                QStringLiteral("select cast(DATE_SAVED as varchar(10)) from TREEMOVIES where TREEID = %1").arg(treeId));
+    };
+
+    for (const auto& l : testsupport::kLocaleDates) {
+        testsupport::LocaleScope scope(l.locale);
+        for (int row = 0; row < int(std::size(years)); ++row) {
+            SCOPED_TRACE(std::string(l.locale) + " " + std::to_string(years[row]));
+            EXPECT_EQ(g->cellText(row, 1), testsupport::withYear(l.form, years[row]));
+        }
+        // A date typed into a cell in the locale's short form, with the whole year, is stored with it.
+        for (int row = 0; row < int(std::size(years)); ++row) {
+            const QString typed = testsupport::withYear(l.typedShort, years[row]);
+            SCOPED_TRACE(std::string(l.locale) + " " + typed.toStdString());
+            clickRow(g, row, 1);
+            QTest::keyClick(g, Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), testsupport::withYear(l.form, years[row]));
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            movies.post();
+            EXPECT_EQ(storedDate(900 + row), QStringLiteral("%1-03-05").arg(years[row]));
+        }
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
