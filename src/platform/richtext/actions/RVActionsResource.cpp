@@ -22,6 +22,7 @@ RVActionsResource::RVActionsResource(QObject* parent) : QObject(parent)
     createInsertActions();
     createTableActions();
     Localize();
+    updateActionStates();
 }
 
 QAction* RVActionsResource::add(const char* name, bool checkable)
@@ -45,20 +46,33 @@ void RVActionsResource::setEditor(DBRichViewEdit* editor)
     for (const QMetaObject::Connection& c : m_editorConnections)
         disconnect(c);
     m_editorConnections.clear();
+    const bool gridShown = rvActionTableGrid1->isChecked();
+    showTableGrid(false);
     m_editor = editor;
+    updateActionStates();
     if (!editor)
         return;
+    showTableGrid(gridShown);
     m_editorConnections << connect(editor, &DBRichViewEdit::curTextStyleChanged, this, &RVActionsResource::updateChecks)
                         << connect(editor, &DBRichViewEdit::curParaStyleChanged, this, &RVActionsResource::updateChecks)
                         << connect(editor, &QTextEdit::undoAvailable, rvActionUndo1, &QAction::setEnabled)
                         << connect(editor, &QTextEdit::redoAvailable, rvActionRedo1, &QAction::setEnabled)
                         << connect(editor, &QTextEdit::copyAvailable, rvActionCut1, &QAction::setEnabled)
-                        << connect(editor, &QTextEdit::copyAvailable, rvActionCopy1, &QAction::setEnabled);
+                        << connect(editor, &QTextEdit::copyAvailable, rvActionCopy1, &QAction::setEnabled)
+                        << connect(editor, &QTextEdit::cursorPositionChanged, this,
+                                   &RVActionsResource::updateActionStates)
+                        << connect(editor, &QTextEdit::selectionChanged, this, &RVActionsResource::updateActionStates);
     rvActionUndo1->setEnabled(editor->document()->isUndoAvailable());
     rvActionRedo1->setEnabled(editor->document()->isRedoAvailable());
     rvActionCut1->setEnabled(editor->textCursor().hasSelection());
     rvActionCopy1->setEnabled(editor->textCursor().hasSelection());
     updateChecks();
+}
+
+void RVActionsResource::updateActionStates()
+{
+    const bool editable = m_editor && !m_editor->isReadOnly();
+    updateTableActions(editable);
 }
 
 void RVActionsResource::updateChecks()

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <QStringList>
 
 #include <functional>
@@ -169,6 +170,14 @@ private:
     void createInsertActions();
     void createFormatActions();
     void createTableActions();
+    void connectTableActions();
+
+    /// Enables each command where it can act (an editable editor; table commands inside a table...) and checks the
+    /// toggles that show the caret's state.
+    void updateActionStates();
+    void updateTableActions(bool editable);
+    /// Shows or hides the dotted grid of borderless tables over the editor.
+    void showTableGrid(bool shown);
 
     QAction* add(const char* name, bool checkable = false);
     void setIcons(std::initializer_list<std::pair<QAction*, const char*>> icons);
@@ -181,6 +190,7 @@ private:
     QList<QAction*> m_actions;
     QActionGroup* m_alignment;
     QList<QMetaObject::Connection> m_editorConnections;
+    QPointer<QWidget> m_tableGrid;
 };
 
 } // namespace richtext

@@ -3,10 +3,15 @@
 #include "platform/richtext/actions/RVActionsResource.h"
 
 #include "platform/richtext/actions/ActionIcons.h"
+#include "platform/richtext/actions/TableEditing.h"
+#include "platform/richtext/actions/TableGridOverlay.h"
+#include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QPainter>
+#include <QTextTable>
 
 namespace richtext {
 
@@ -59,6 +64,20 @@ IconDrawing cellBorders(bool left, bool top, bool right, bool bottom)
             p.drawLine(box.bottomLeft(), box.bottomRight());
         p.restore();
     };
+}
+
+/// Runs an edit of the cells at the caret as one undo step; nothing outside a table or in a read-only editor.
+void editCells(DBRichViewEdit* editor, const std::function<void(tables::CellRange&, QTextCursor&)>& edit)
+{
+    if (!editor || editor->isReadOnly())
+        return;
+    QTextCursor cursor = editor->textCursor();
+    tables::CellRange range = tables::cellRange(cursor);
+    if (!range.table)
+        return;
+    cursor.beginEditBlock();
+    edit(range, cursor);
+    cursor.endEditBlock();
 }
 
 } // namespace
@@ -152,34 +171,212 @@ void RVActionsResource::createTableActions()
         p.drawEllipse(QPointF(12, 12), 3, 3);
     }));
 
-    // Not working yet: enabled as each group gains its handlers.
-    for (QAction* a : {rvActionInsertTable1,
-                       rvActionTableInsertColLeft1,
-                       rvActionTableInsertColRight1,
-                       rvActionTableInsertRowsAbove1,
-                       rvActionTableInsertRowsBelow1,
-                       rvActionTableDeleteRows1,
-                       rvActionTableDeleteCols1,
-                       rvActionTableDeleteTable1,
-                       rvActionTableSelectTable1,
-                       rvActionTableSelectCols1,
-                       rvActionTableSelectRows1,
-                       rvActionTableSelectCell1,
-                       rvActionTableCellVAlignTop1,
-                       rvActionTableCellVAlignMiddle1,
-                       rvActionTableCellVAlignBottom1,
-                       rvActionTableCellVAlignDefault1,
-                       rvActionTableCellLeftBorder1,
-                       rvActionTableCellTopBorder1,
-                       rvActionTableCellRightBorder1,
-                       rvActionTableCellBottomBorder1,
-                       rvActionTableCellAllBorders1,
-                       rvActionTableCellNoBorders1,
-                       rvActionTableSplitCells1,
-                       rvActionTableMergeCells1,
-                       rvActionTableGrid1,
-                       rvActionTableProperties1})
-        a->setEnabled(false);
+    connectTableActions();
+}
+
+void RVActionsResource::connectTableActions()
+{
+    using namespace tables;
+    auto on = [this](QAction* action, auto&& handler) {
+        connect(action, &QAction::triggered, this, [this, handler](bool checked) {
+            handler(checked);
+            updateActionStates();
+        });
+    };
+    auto onCells = [this, on](QAction* action, std::function<void(CellRange&, QTextCursor&, bool)> edit) {
+        on(action, [this, edit](bool checked) {
+            editCells(m_editor, [&](CellRange& range, QTextCursor& cursor) { edit(range, cursor, checked); });
+        });
+    };
+
+    on(rvActionInsertTable1, [this](bool) {
+        if (!m_editor || m_editor->isReadOnly())
+            return;
+        const std::optional<TableValues> v = richDialogs().insertTable(TableValues(), Language);
+        if (!v)
+            return;
+        QTextTableFormat format;
+        applyValues(format, *v);
+        QTextCursor cursor = m_editor->textCursor();
+        const int paraNo = m_editor->currentParaStyleNo();
+        const int textNo = m_editor->currentTextStyleNo();
+        cursor.beginEditBlock();
+        QTextTable* table = cursor.insertTable(std::max(1, v->rows), std::max(1, v->columns), format);
+        // The cells start in the paragraph and text style at the caret.
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+                cell.setBlockFormat(m_editor->rvStyle()->blockFormat(paraNo));
+                cell.setBlockCharFormat(m_editor->rvStyle()->charFormat(textNo));
+            }
+        cursor.endEditBlock();
+        m_editor->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    });
+
+    // Inserting as many rows or columns as are selected, before or after them.
+    onCells(rvActionTableInsertColLeft1,
+            [](CellRange& r, QTextCursor&, bool) { r.table->insertColumns(r.column, r.columns); });
+    onCells(rvActionTableInsertColRight1,
+            [](CellRange& r, QTextCursor&, bool) { r.table->insertColumns(r.column + r.columns, r.columns); });
+    onCells(rvActionTableInsertRowsAbove1,
+            [](CellRange& r, QTextCursor&, bool) { r.table->insertRows(r.row, r.rows); });
+    onCells(rvActionTableInsertRowsBelow1,
+            [](CellRange& r, QTextCursor&, bool) { r.table->insertRows(r.row + r.rows, r.rows); });
+    // Deleting every row or column of a table deletes the table.
+    onCells(rvActionTableDeleteRows1, [](CellRange& r, QTextCursor&, bool) { r.table->removeRows(r.row, r.rows); });
+    onCells(rvActionTableDeleteCols1,
+            [](CellRange& r, QTextCursor&, bool) { r.table->removeColumns(r.column, r.columns); });
+    onCells(rvActionTableDeleteTable1,
+            [](CellRange& r, QTextCursor&, bool) { r.table->removeRows(0, r.table->rows()); });
+
+    auto select = [this](QAction* action, std::function<void(CellRange&)> widen) {
+        connect(action, &QAction::triggered, this, [this, widen] {
+            if (!m_editor)
+                return;
+            QTextCursor cursor = m_editor->textCursor();
+            CellRange range = cellRange(cursor);
+            if (!range.table)
+                return;
+            widen(range);
+            selectCells(cursor, range.table, range.row, range.column, range.rows, range.columns);
+            m_editor->setTextCursor(cursor);
+        });
+    };
+    select(rvActionTableSelectTable1, [](CellRange& r) {
+        r.row = r.column = 0;
+        r.rows = r.table->rows();
+        r.columns = r.table->columns();
+    });
+    select(rvActionTableSelectCols1, [](CellRange& r) {
+        r.row = 0;
+        r.rows = r.table->rows();
+    });
+    select(rvActionTableSelectRows1, [](CellRange& r) {
+        r.column = 0;
+        r.columns = r.table->columns();
+    });
+    select(rvActionTableSelectCell1, [](CellRange& r) {
+        r.rows = 1;
+        r.columns = 1;
+    });
+
+    auto* vertical = new QActionGroup(this);
+    const std::pair<QAction*, QTextCharFormat::VerticalAlignment> alignments[] = {
+        {rvActionTableCellVAlignTop1, QTextCharFormat::AlignTop},
+        {rvActionTableCellVAlignMiddle1, QTextCharFormat::AlignMiddle},
+        {rvActionTableCellVAlignBottom1, QTextCharFormat::AlignBottom},
+        {rvActionTableCellVAlignDefault1, QTextCharFormat::AlignNormal}};
+    for (auto [action, alignment] : alignments) {
+        vertical->addAction(action);
+        onCells(action, [a = alignment](CellRange& r, QTextCursor&, bool) { setVerticalAlignment(r, a); });
+    }
+
+    const std::pair<QAction*, Side> sides[] = {{rvActionTableCellLeftBorder1, Left},
+                                               {rvActionTableCellTopBorder1, Top},
+                                               {rvActionTableCellRightBorder1, Right},
+                                               {rvActionTableCellBottomBorder1, Bottom}};
+    for (auto [action, side] : sides)
+        onCells(action, [s = side](CellRange& r, QTextCursor&, bool checked) { setOuterSide(r, s, checked); });
+    onCells(rvActionTableCellAllBorders1, [](CellRange& r, QTextCursor&, bool) { setAllSides(r, true); });
+    onCells(rvActionTableCellNoBorders1, [](CellRange& r, QTextCursor&, bool) { setAllSides(r, false); });
+
+    onCells(rvActionTableMergeCells1, [](CellRange& r, QTextCursor&, bool) {
+        if (r.count() > 1)
+            r.table->mergeCells(r.row, r.column, r.rows, r.columns);
+    });
+    on(rvActionTableSplitCells1, [this](bool) {
+        if (!m_editor || m_editor->isReadOnly())
+            return;
+        const CellRange range = cellRange(m_editor->textCursor());
+        if (!range.table)
+            return;
+        const QTextTableCell cell = range.table->cellAt(range.row, range.column);
+        const SplitValues initial = cell.rowSpan() > 1 || cell.columnSpan() > 1
+                                        ? SplitValues{cell.rowSpan(), cell.columnSpan()}
+                                        : SplitValues{};
+        const std::optional<SplitValues> v = richDialogs().splitCells(initial, Language);
+        if (!v)
+            return;
+        editCells(m_editor, [&](CellRange& r, QTextCursor&) {
+            // Each selected cell, found again through a cursor inside it: splitting one moves the others.
+            std::vector<QTextCursor> inside;
+            forEachCell(r, [&](QTextTableCell& c) { inside.push_back(c.firstCursorPosition()); });
+            for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+                const QTextTableCell c = r.table->cellAt(*it);
+                if (c.isValid())
+                    splitCell(r.table, c.row(), c.column(), v->rows, v->columns);
+            }
+        });
+    });
+    on(rvActionTableProperties1, [this](bool) {
+        if (!m_editor || m_editor->isReadOnly())
+            return;
+        QTextTable* table = m_editor->textCursor().currentTable();
+        if (!table)
+            return;
+        const std::optional<TableValues> v = richDialogs().tableProperties(valuesOf(table->format()), Language);
+        if (!v)
+            return;
+        editCells(m_editor, [&](CellRange& r, QTextCursor&) {
+            QTextTableFormat format = r.table->format();
+            applyValues(format, *v);
+            r.table->setFormat(format);
+        });
+    });
+
+    connect(rvActionTableGrid1, &QAction::toggled, this, &RVActionsResource::showTableGrid);
+}
+
+void RVActionsResource::showTableGrid(bool shown)
+{
+    delete m_tableGrid;
+    if (shown && m_editor)
+        m_tableGrid = new TableGridOverlay(m_editor);
+}
+
+void RVActionsResource::updateTableActions(bool editable)
+{
+    using namespace tables;
+    const QTextCursor cursor = m_editor ? m_editor->textCursor() : QTextCursor();
+    const CellRange range = editable ? cellRange(cursor) : CellRange();
+    const bool inTable = range.table != nullptr;
+    rvActionInsertTable1->setEnabled(editable);
+    for (QAction* a : {rvActionTableInsertColLeft1,    rvActionTableInsertColRight1,   rvActionTableInsertRowsAbove1,
+                       rvActionTableInsertRowsBelow1,  rvActionTableDeleteRows1,       rvActionTableDeleteCols1,
+                       rvActionTableDeleteTable1,      rvActionTableSelectTable1,      rvActionTableSelectCols1,
+                       rvActionTableSelectRows1,       rvActionTableSelectCell1,       rvActionTableCellVAlignTop1,
+                       rvActionTableCellVAlignMiddle1, rvActionTableCellVAlignBottom1, rvActionTableCellVAlignDefault1,
+                       rvActionTableCellLeftBorder1,   rvActionTableCellTopBorder1,    rvActionTableCellRightBorder1,
+                       rvActionTableCellBottomBorder1, rvActionTableCellAllBorders1,   rvActionTableCellNoBorders1,
+                       rvActionTableSplitCells1,       rvActionTableProperties1})
+        a->setEnabled(inTable);
+    rvActionTableMergeCells1->setEnabled(inTable && range.count() > 1 &&
+                                         range.table->cellAt(range.row, range.column).rowSpan() *
+                                                 range.table->cellAt(range.row, range.column).columnSpan() <
+                                             range.count());
+    if (!inTable)
+        return;
+    // The toggles show the first selected cell.
+    const QTextTableCell cell = range.table->cellAt(range.row, range.column);
+    const std::pair<QAction*, Side> sides[] = {{rvActionTableCellLeftBorder1, Left},
+                                               {rvActionTableCellTopBorder1, Top},
+                                               {rvActionTableCellRightBorder1, Right},
+                                               {rvActionTableCellBottomBorder1, Bottom}};
+    for (auto [action, side] : sides)
+        action->setChecked(sideShown(range.table, cell, side));
+    switch (cell.format().verticalAlignment()) {
+    case QTextCharFormat::AlignTop:
+        rvActionTableCellVAlignTop1->setChecked(true);
+        break;
+    case QTextCharFormat::AlignMiddle:
+        rvActionTableCellVAlignMiddle1->setChecked(true);
+        break;
+    case QTextCharFormat::AlignBottom:
+        rvActionTableCellVAlignBottom1->setChecked(true);
+        break;
+    default:
+        rvActionTableCellVAlignDefault1->setChecked(true);
+    }
 }
 
 } // namespace richtext

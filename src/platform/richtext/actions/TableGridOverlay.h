@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextEdit;
+
+namespace richtext {
+
+/// Dotted lines over the cells of borderless tables, so that their cells can be seen while editing. Lies over the
+/// editor's viewport, lets every mouse event through and is never part of the document.
+class TableGridOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TableGridOverlay(QTextEdit* editor);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTextEdit* m_editor;
+};
+
+} // namespace richtext

@@ -1,0 +1,84 @@
+#include "platform/richtext/dialogs/RichDialogs.h"
+
+#include "platform/richtext/dialogs/FillColorDialog.h"
+#include "platform/richtext/dialogs/HyperlinkDialog.h"
+#include "platform/richtext/dialogs/SplitCellsDialog.h"
+#include "platform/richtext/dialogs/SymbolDialog.h"
+#include "platform/richtext/dialogs/TableDialog.h"
+#include "platform/richtext/languages/Languages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace richtext {
+
+namespace {
+
+/// Runs a dialog modally over the active window; its values on OK.
+template <typename Dialog, typename... Args>
+auto run(Args&&... args) -> std::optional<decltype(Dialog(args...).values())>
+{
+    Dialog dialog(std::forward<Args>(args)..., QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
+}
+
+/// The Qt dialogs.
+class QtRichDialogs : public RichDialogs
+{
+public:
+    std::optional<TableValues> insertTable(const TableValues& initial, const QString& language) override
+    {
+        return run<TableDialog>(initial, true, language);
+    }
+    std::optional<TableValues> tableProperties(const TableValues& initial, const QString& language) override
+    {
+        return run<TableDialog>(initial, false, language);
+    }
+    std::optional<SplitValues> splitCells(const SplitValues& initial, const QString& language) override
+    {
+        return run<SplitCellsDialog>(initial, language);
+    }
+    std::optional<FillColorValues> fillColor(const FillColorValues& initial, const QString& language) override
+    {
+        return run<FillColorDialog>(initial, language);
+    }
+    std::optional<SymbolValues> symbol(const SymbolValues& initial, const QString& language) override
+    {
+        return run<SymbolDialog>(initial, language);
+    }
+    std::optional<HyperlinkValues> hyperlink(const HyperlinkValues& initial, const QString& language) override
+    {
+        return run<HyperlinkDialog>(initial, language);
+    }
+    QString openDocument(const QString& filter, const QString& language) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(),
+                                            languages::text(language, QStringLiteral("insertfile.title")), QString(),
+                                            filter);
+    }
+};
+
+RichDialogs* g_installed = nullptr;
+
+} // namespace
+
+RichDialogs::~RichDialogs() = default;
+
+RichDialogs& richDialogs()
+{
+    if (g_installed)
+        return *g_installed;
+    static QtRichDialogs real;
+    return real;
+}
+
+RichDialogs* installRichDialogs(RichDialogs* dialogs)
+{
+    RichDialogs* previous = g_installed;
+    g_installed = dialogs;
+    return previous;
+}
+
+} // namespace richtext

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace richtext {
+
+/// A table as the insert-table and table-properties dialogs show it.
+struct TableValues
+{
+    int rows = 2;    ///< inserting only
+    int columns = 2; ///< inserting only
+    int width = 100; ///< 0: as wide as the contents
+    bool widthInPercent = true;
+    int alignment = 0; ///< 0 left, 1 right, 2 centre
+    int border = 1;    ///< the table's border in pixels; 0: none
+    QColor borderColor = Qt::black;
+    int cellSpacing = 0;
+    int cellPadding = 2;
+    QColor background; ///< invalid: none
+
+    bool operator==(const TableValues&) const = default;
+};
+
+/// How many cells one cell is split into.
+struct SplitValues
+{
+    int rows = 1;
+    int columns = 2;
+
+    bool operator==(const SplitValues&) const = default;
+};
+
+/// What a fill colour is given to.
+enum class FillTarget
+{
+    Text,
+    Paragraphs,
+    Cells,
+    Table
+};
+
+struct FillColorValues
+{
+    std::vector<FillTarget> targets; ///< what may be chosen (asked only)
+    FillTarget target = FillTarget::Text;
+    QColor color; ///< invalid: no colour (transparent)
+
+    bool operator==(const FillColorValues&) const = default;
+};
+
+/// A symbol and the font it is shown in.
+struct SymbolValues
+{
+    QString fontFamily;
+    char32_t code = 0x00A9;
+
+    bool operator==(const SymbolValues&) const = default;
+};
+
+/// The text shown for a link and its target.
+struct HyperlinkValues
+{
+    QString text;
+    QString target;
+
+    bool operator==(const HyperlinkValues&) const = default;
+};
+
+/// The dialogs of the rich-text commands. The real implementation shows Qt dialogs with the texts of the given
+/// language; tests install a scripted one. Each returns the values the user accepted, nothing on Cancel.
+class RichDialogs
+{
+public:
+    virtual ~RichDialogs();
+
+    virtual std::optional<TableValues> insertTable(const TableValues& initial, const QString& language) = 0;
+    virtual std::optional<TableValues> tableProperties(const TableValues& initial, const QString& language) = 0;
+    virtual std::optional<SplitValues> splitCells(const SplitValues& initial, const QString& language) = 0;
+    virtual std::optional<FillColorValues> fillColor(const FillColorValues& initial, const QString& language) = 0;
+    virtual std::optional<SymbolValues> symbol(const SymbolValues& initial, const QString& language) = 0;
+    virtual std::optional<HyperlinkValues> hyperlink(const HyperlinkValues& initial, const QString& language) = 0;
+    /// A file to insert: its full name, or empty when cancelled.
+    virtual QString openDocument(const QString& filter, const QString& language) = 0;
+};
+
+/// The rich-text dialogs in force: the installed ones, or the Qt dialogs when none is installed.
+RichDialogs& richDialogs();
+/// Installs the dialogs every later call of richDialogs() uses (nullptr: the Qt dialogs again); returns the
+/// previous installation. The caller keeps ownership.
+RichDialogs* installRichDialogs(RichDialogs* dialogs);
+
+/// One scripted dialog: records the values it was opened with and answers with the next queued answer, or
+/// cancels when none is queued.
+template <typename T> struct DialogScript
+{
+    std::deque<std::optional<T>> answers;
+    std::vector<T> asked;
+
+    std::optional<T> next(const T& initial)
+    {
+        asked.push_back(initial);
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<T> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+/// Dialogs for tests: never block; each answers from its script.
+class ScriptedRichDialogs : public RichDialogs
+{
+public:
+    DialogScript<TableValues> insertTableScript;
+    DialogScript<TableValues> tablePropertiesScript;
+    DialogScript<SplitValues> splitCellsScript;
+    DialogScript<FillColorValues> fillColorScript;
+    DialogScript<SymbolValues> symbolScript;
+    DialogScript<HyperlinkValues> hyperlinkScript;
+    DialogScript<QString> openDocumentScript;
+
+    std::optional<TableValues> insertTable(const TableValues& initial, const QString&) override
+    {
+        return insertTableScript.next(initial);
+    }
+    std::optional<TableValues> tableProperties(const TableValues& initial, const QString&) override
+    {
+        return tablePropertiesScript.next(initial);
+    }
+    std::optional<SplitValues> splitCells(const SplitValues& initial, const QString&) override
+    {
+        return splitCellsScript.next(initial);
+    }
+    std::optional<FillColorValues> fillColor(const FillColorValues& initial, const QString&) override
+    {
+        return fillColorScript.next(initial);
+    }
+    std::optional<SymbolValues> symbol(const SymbolValues& initial, const QString&) override
+    {
+        return symbolScript.next(initial);
+    }
+    std::optional<HyperlinkValues> hyperlink(const HyperlinkValues& initial, const QString&) override
+    {
+        return hyperlinkScript.next(initial);
+    }
+    QString openDocument(const QString& filter, const QString&) override
+    {
+        return openDocumentScript.next(filter).value_or(QString());
+    }
+};
+
+/// Installs dialogs for the lifetime of a scope and restores the previous ones after it.
+class ScopedRichDialogs
+{
+public:
+    explicit ScopedRichDialogs(RichDialogs* dialogs) : m_previous(installRichDialogs(dialogs)) {}
+    ~ScopedRichDialogs() { installRichDialogs(m_previous); }
+    ScopedRichDialogs(const ScopedRichDialogs&) = delete;
+    ScopedRichDialogs& operator=(const ScopedRichDialogs&) = delete;
+
+private:
+    RichDialogs* m_previous;
+};
+
+} // namespace richtext
