@@ -319,6 +319,32 @@ TEST_F(ContactPicturesTest, ANodeClickRefillsTheBrowserOnlyWhileItsPageIsShown)
     EXPECT_EQ(tiles().size(), 2u);
 }
 
+TEST_F(ContactPicturesTest, WithNoContactCurrentTheBrowserShowsNothing)
+{
+    addAlbumRow(2101, Qt::red);
+    addAlbumRow(2101, Qt::blue);
+    Form1->SaveAndOpenTreeDatabase();
+    // A category root holds no contact, its own category's or another's, whatever page the Files pager shows:
+    // with the folder browser there, a click on a node that is no scanned folder refills no other browser.
+    struct Case
+    {
+        const char* root;
+        QWidget* filesPage;
+    };
+    for (const Case& c : {Case{"1", Form1->tsFileList}, Case{"1", Form1->OriginalImages}, Case{"90", Form1->tsFileList},
+                          Case{"90", Form1->OriginalImages}}) {
+        SCOPED_TRACE(c.root + std::string(" ") + c.filesPage->objectName().toStdString());
+        Form1->pcFiles->setActivePage(Form1->tsFileList);
+        clickNode(QStringLiteral("1 2001"));
+        showBrowser();
+        ASSERT_EQ(tiles().size(), 2u);
+        Form1->pcFiles->setActivePage(c.filesPage);
+        clickNode(QLatin1String(c.root));
+        EXPECT_TRUE(tiles().empty());
+    }
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
 TEST_F(ContactPicturesTest, ARebuildStartedWhileTilesAreMadeLeavesTheLaterContactsAlbum)
 {
     // Ann (2101) has four pictures; while her first tile lets messages run, Bea becomes current and her album is

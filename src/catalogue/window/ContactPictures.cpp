@@ -12,6 +12,7 @@
 #include "catalogue/RecordPictures.h"
 #include "datastore/TdmMain.h"
 #include "explorer/window/RecordPages.h"
+#include "platform/db/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBImage.h"
@@ -111,6 +112,25 @@ void ContactPictures::BindDataControls()
     EDBImage6->setDataField(QStringLiteral("PIC_THUMB"));
     dbContactPic->setDataSource(dmMain->dsTemp1);
     dbContactPic->setDataField(QStringLiteral("PIC_THUMB"));
+    // The browser empties as soon as no contact is current, also after a node click that refills no browser
+    // (another category's node, or any node that is no scanned folder while the Files pager shows the folder
+    // browser).
+    connect(dmMain->dsContacts, &db::DataSource::activeChanged, this, &ContactPictures::EmptyBrowserWithoutContact);
+    connect(dmMain->dsContacts, &db::DataSource::dataChanged, this, &ContactPictures::EmptyBrowserWithoutContact);
+}
+
+QString ContactPictures::CurrentContactID() const
+{
+    db::Table* contacts = dmMain->ftbContacts;
+    return contacts->active() ? contacts->fieldByName(QStringLiteral("TREEID"))->asString() : QString();
+}
+
+void ContactPictures::EmptyBrowserWithoutContact()
+{
+    if (!CurrentContactID().isEmpty())
+        return;
+    ThumbnailBrowserFrame::Refill empty(*contactBrowser); // a refill under way stops
+    ClearThumbnailBox(sbContactPics);
 }
 
 // ---------------------------------------------------------------- the picture writers
@@ -153,8 +173,7 @@ void ContactPictures::ManageContactImageBrowser()
 {
     ThumbnailBrowserFrame::Refill refill(*contactBrowser);
     ClearThumbnailBox(sbContactPics);
-    db::Table* contacts = dmMain->ftbContacts;
-    const QString treeId = contacts->active() ? contacts->fieldByName(QStringLiteral("TREEID"))->asString() : QString();
+    const QString treeId = CurrentContactID();
     if (treeId.isEmpty())
         return;
     db::Query* count = dmMain->fqryContactPics;

@@ -73,6 +73,10 @@ public:
     widgets::DBImage* dbContactPic;
 
 private:
+    /// The TREEID of the current contact as text; empty with no contact, or a new one not yet posted.
+    QString CurrentContactID() const;
+    /// Empties the browser when no contact is current.
+    void EmptyBrowserWithoutContact();
     void BuildPictureButtons();
     void BuildAlbumPages();
     void BuildBrowserPage();
