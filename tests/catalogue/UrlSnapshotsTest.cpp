@@ -6,7 +6,9 @@
 #include "catalogue/window/UrlSnapshots.h"
 #include "platform/widgets/WebBrowser.h"
 #include "platform/pictures/JpegCodec.h"
+#include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBImage.h"
+#include "explorer/window/RecordPages.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -170,4 +172,28 @@ TEST_F(UrlSnapshotsTest, AnAddressThatCannotBeNavigatedToIsAnError)
     click(part->aLbButton3);
     EXPECT_EQ(program.dialogs.errors().size(), 1);
     EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Browse);
+}
+
+TEST_F(UrlSnapshotsTest, DownloadScreenshotLoadsTheAddressStillBeingTyped)
+{
+    if (!WebBrowser::available())
+        GTEST_SKIP() << "this build has no Qt WebEngine";
+    clickNode(QStringLiteral("30 3001"));
+    ASSERT_TRUE(dmMain->ftbUrls->locate(QStringLiteral("TREEID"), 3101)); // no address yet
+    widgets::DBEdit* address = Form1->recordPages->DBEdit19;
+    address->setFocus();
+    QTest::keyClicks(address, page);
+    ASSERT_TRUE(address->hasFocus());
+    click(part->aLbButton3);
+    EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+    EXPECT_EQ(field(dmMain->ftbUrls, "URL"), page);
+    EXPECT_EQ(dmMain->ftbUrls->state(), db::DataSetState::Edit);
+#ifdef HAVE_QT_WEBENGINE
+    QWebEngineView* view = part->WebBrowser1->view();
+    ASSERT_NE(view, nullptr);
+    QSignalSpy changed(view, &QWebEngineView::urlChanged);
+    if (view->url().isEmpty())
+        changed.wait(30000);
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile(page));
+#endif
 }

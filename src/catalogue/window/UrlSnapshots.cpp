@@ -10,7 +10,9 @@
 #include "datastore/TdmMain.h"
 #include "explorer/window/RecordPages.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBImage.h"
+#include "platform/widgets/FieldDataLink.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -52,6 +54,9 @@ void UrlSnapshots::BindDataControls()
 
 void UrlSnapshots::aLbButton3Click(QObject*)
 {
+    // The address the edit shows: what the user is typing there goes into the field first, as with the button
+    // that opens the address.
+    m_form->recordPages->DBEdit19->link()->updateRecord();
     WebBrowser1->navigate(dmMain->ftbUrls->fieldByName(QStringLiteral("URL"))->asString());
 }
 

@@ -27,7 +27,8 @@ public:
     /// Binds the snapshot images to the data module's dsUrls; called once the data module exists.
     void BindDataControls();
 
-    /// "Download Screenshot": starts loading the URL of the current record into WebBrowser1; stores nothing.
+    /// "Download Screenshot": writes an address still being typed in the Address edit into the field, then
+    /// starts loading the URL of the current record into WebBrowser1.
     void aLbButton3Click(QObject* Sender);
     /// "Save to database": renders the loaded page at the screen's size and writes PICTURE and BIG_PICTURE of
     /// the current URL record, which it puts into edit mode and leaves unposted.
