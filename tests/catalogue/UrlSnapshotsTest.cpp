@@ -29,7 +29,7 @@ using testsupport::Reader;
 
 namespace {
 
-/// The records fixture with a web page on disk: a red page with a blue square of 400 pixels at its top left,
+/// The records fixture with a web page on disk: a red page with a blue square of 100 pixels at its top left,
 /// whose address is the URL record 3201 of the folder 3002.
 class UrlSnapshotsTest : public RecordPagesFixture
 {
@@ -49,7 +49,7 @@ protected:
         QFile file(page);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<html><body style='margin:0;background:#ff0000;overflow:hidden'>"
-                   "<div style='width:400px;height:400px;background:#0000ff'></div></body></html>");
+                   "<div style='width:100px;height:100px;background:#0000ff'></div></body></html>");
         file.close();
         Reader(data.treePath())
             .exec(QStringLiteral("insert into TREEURLS (TREEID, TREEPID, URL, DESCRIPTION) values (3201, 3002, '%1', "
@@ -126,7 +126,8 @@ TEST_F(UrlSnapshotsTest, SaveToDatabaseWritesBothSnapshotsOfThePageAtTheScreensS
         const auto at = [&](int x, int y) {
             return stored.pixel(drawn.left() + int(x * scale), drawn.top() + int(y * scale));
         };
-        EXPECT_TRUE(near(at(200, 200), Qt::blue));
+        EXPECT_TRUE(near(at(40, 40), Qt::blue));
+        EXPECT_TRUE(near(at(160, 40), Qt::red));
         EXPECT_TRUE(near(at(screen.width() - 40, screen.height() - 40), Qt::red));
         if (drawn.left() > 4) {
             EXPECT_TRUE(near(stored.pixel(drawn.left() / 2, s.size.height() / 2), kMoneyGreen));

@@ -110,7 +110,7 @@ pictures::Bitmap WebBrowser::draw(QSize size)
     while (waited.elapsed() < 5000) {
         letEngineWork(25);
         const QImage now = m_view->grab().toImage();
-        sameFrames = now.size() == m_view->size() && now == frame ? sameFrames + 1 : 0;
+        sameFrames = frameShowsView(now, m_view->size()) && now == frame ? sameFrames + 1 : 0;
         frame = now;
         if (sameFrames >= 3)
             break;
@@ -122,6 +122,12 @@ pictures::Bitmap WebBrowser::draw(QSize size)
     painter.drawImage(QPoint(0, 0), frame);
     painter.end();
     return pictures::Bitmap::fromImage(drawn);
+}
+
+bool WebBrowser::frameShowsView(const QImage& frame, QSize viewSize)
+{
+    // A grab is made in device pixels: at a device-pixel ratio other than 1 it is larger than the view.
+    return frame.size() == viewSize * frame.devicePixelRatio();
 }
 
 void WebBrowser::resizeEvent(QResizeEvent* event)

@@ -33,6 +33,10 @@ public:
     /// seconds. Raises std::runtime_error when no page is loaded.
     pictures::Bitmap draw(QSize size);
 
+    /// True when a frame grabbed from a view shows all of a view of `viewSize`: the frame is in device pixels,
+    /// the view's size in the widget's own units.
+    static bool frameShowsView(const QImage& frame, QSize viewSize);
+
     /// The engine's view, or nullptr before the first address (or without Qt WebEngine).
     QWebEngineView* view() const { return m_view; }
 
