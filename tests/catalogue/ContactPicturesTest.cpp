@@ -319,6 +319,22 @@ TEST_F(ContactPicturesTest, ANodeClickRefillsTheBrowserOnlyWhileItsPageIsShown)
     EXPECT_EQ(tiles().size(), 2u);
 }
 
+TEST_F(ContactPicturesTest, ADamagedAlbumPictureIsSkippedWithOneMessage)
+{
+    addAlbumRow(2101, Qt::red);
+    Reader(data.treePath())
+        .exec(QStringLiteral("insert into TREEPEOPLE_PICS (TREEID, TREEPID, PIC_THUMB) values (2101, 2001, :p)"),
+              {{QStringLiteral("p"), QByteArray("not a picture")}});
+    Form1->SaveAndOpenTreeDatabase();
+    clickNode(QStringLiteral("1 2001"));
+    showBrowser();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tiles().size(), 1u);
+    EXPECT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_TRUE(program.dialogs.errors().value(0).startsWith(QStringLiteral("A picture stored in the database cannot "
+                                                                            "be shown: ")));
+}
+
 TEST_F(ContactPicturesTest, WithNoContactCurrentTheBrowserShowsNothing)
 {
     addAlbumRow(2101, Qt::red);

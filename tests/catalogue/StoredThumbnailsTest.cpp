@@ -194,6 +194,49 @@ TEST_F(StoredThumbnailsTest, TheBrowserShowsTheUncommittedThumbnailsOfTheSelecte
     EXPECT_TRUE(program.dialogs.shown().empty());
 }
 
+TEST_F(StoredThumbnailsTest, ADamagedThumbnailIsSkippedWithOneMessageWhenTheBrowserIsRefilled)
+{
+    // Among the thumbnails of "Trip": a damaged one, one cut short, and one without a picture.
+    const QByteArray red = solidJpeg(Qt::red);
+    Reader blobs(data.blobsPath());
+    const auto store = [&](int treeId, const QVariant& picture) {
+        blobs.exec(QStringLiteral("insert into TREEIMAGEFILES values (%1, 7001, :p, 1, 1, 1, 1)").arg(treeId),
+                   {{QStringLiteral("p"), picture}});
+    };
+    store(7201, red);
+    store(7202, QByteArray("not a picture"));
+    store(7203, solidJpeg(Qt::green));
+    store(7204, red.left(40));
+    store(7205, QVariant());
+    store(7206, solidJpeg(Qt::blue));
+    Form1->SaveAndOpenTreeDatabase();
+    clickNode(QStringLiteral("210 7000 7001"));
+
+    showInnerPage(Form1->pcFiles, Form1->DBImages);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tileColours(), (std::vector<QString>{"100", "010", "001"}));
+    EXPECT_EQ(stored->LoadingNodeDBImages->value(), 6);
+    ASSERT_EQ(program.dialogs.shown().size(), 1u);
+    EXPECT_TRUE(program.dialogs.errors().value(0).startsWith(QStringLiteral("2 pictures stored in the database cannot "
+                                                                            "be shown")))
+        << program.dialogs.errors().join('\n').toStdString();
+
+    // A size box refills the browser twice: the same tiles, bigger, and one message again.
+    clickBox(stored->cbx2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tiles().size(), 3u);
+    EXPECT_EQ(tiles().back()->geometry(), QRect(0, 252, 250, 250));
+    EXPECT_EQ(program.dialogs.shown().size(), 2u);
+
+    // A folder whose thumbnails all show says nothing.
+    clickNode(QStringLiteral("210 7000 7001 7002"));
+    build();
+    showInnerPage(Form1->pcFiles, Form1->DBImages);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tileColours(), (std::vector<QString>{"001"}));
+    EXPECT_EQ(program.dialogs.shown().size(), 2u);
+}
+
 TEST_F(StoredThumbnailsTest, AClickDuringARebuildLeavesTheBrowserOfTheNodeClickedLast)
 {
     clickNode(QStringLiteral("210 7000 7001"));

@@ -197,8 +197,7 @@ void ContactPictures::ManageContactImageBrowser()
         // rather than an error that would end the browser at every visit.
         if (!stored.isEmpty()) {
             // The picture dbContactPic shows for the row, with the bitmap it decoded: the tile decodes nothing.
-            PlaceThumbnailTile(sbContactPics, JpegPicture::fromData(stored, dbContactPic->picture()), cbCx2, cbCx4,
-                               cbCx8, cursor);
+            refill.placeStoredTile(JpegPicture::fromData(stored, dbContactPic->picture()), cursor);
             // A newer rebuild (a tree click, the pager, a size box) has refilled the box while messages ran.
             if (refill.interrupted())
                 return;

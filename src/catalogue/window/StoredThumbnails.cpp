@@ -113,12 +113,14 @@ void StoredThumbnails::ManageDBImageBrowser()
     catalogue::ThumbnailCursor cursor;
     for (int n = 1; !rows->eof(); ++n) {
         LoadingNodeDBImages->setValue(n);
-        // DBTreeImageFile1 decoded the row's picture when the query moved to it; the tile takes that bitmap.
-        const JpegPicture picture = JpegPicture::fromData(rows->fieldByName(QStringLiteral("IMAGEDATA"))->asBytes(),
-                                                          DBTreeImageFile1->picture());
-        PlaceThumbnailTile(sbDBImages, picture, cbx2, cbx4, cbx6, cursor);
-        if (refill.interrupted())
-            return;
+        const QByteArray stored = rows->fieldByName(QStringLiteral("IMAGEDATA"))->asBytes();
+        // A row without a picture has no tile, as in the contact browser; a damaged one is skipped and told.
+        if (!stored.isEmpty()) {
+            // DBTreeImageFile1 decoded the row's picture when the query moved to it; the tile takes that bitmap.
+            refill.placeStoredTile(JpegPicture::fromData(stored, DBTreeImageFile1->picture()), cursor);
+            if (refill.interrupted())
+                return;
+        }
         rows->next();
     }
 }

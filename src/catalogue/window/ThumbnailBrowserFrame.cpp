@@ -1,13 +1,22 @@
 #include "ThumbnailBrowserFrame.h"
 
 #include "SizeBox.h"
+#include "ThumbnailBox.h"
 
+#include "catalogue/JpegPicture.h"
 #include "platform/db/DataSet.h"
+#include "platform/pictures/PictureError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QTimer>
+
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -77,11 +86,18 @@ void ThumbnailBrowserFrame::sizeBoxClick(QCheckBox* clicked, QCheckBox* first, Q
         clicked->setChecked(true);
 }
 
-ThumbnailBrowserFrame::Refill::Refill(ThumbnailBrowserFrame& frame) : m_frame(frame), m_serial(++frame.m_refills) {}
+ThumbnailBrowserFrame::Refill::Refill(ThumbnailBrowserFrame& frame)
+    : m_frame(frame), m_serial(++frame.m_refills), m_exceptions(std::uncaught_exceptions())
+{
+    ++m_frame.m_running;
+}
 
 ThumbnailBrowserFrame::Refill::~Refill()
 {
     QObject::disconnect(m_watch);
+    --m_frame.m_running;
+    if (std::uncaught_exceptions() == m_exceptions)
+        finish();
 }
 
 void ThumbnailBrowserFrame::Refill::watch(db::DataSet* rows)
@@ -93,4 +109,43 @@ void ThumbnailBrowserFrame::Refill::watch(db::DataSet* rows)
 bool ThumbnailBrowserFrame::Refill::interrupted() const
 {
     return m_rowsClosed || m_serial != m_frame.m_refills;
+}
+
+void ThumbnailBrowserFrame::Refill::placeStoredTile(const JpegPicture& picture, catalogue::ThumbnailCursor& cursor)
+{
+    try {
+        PlaceThumbnailTile(m_frame.scrollBox, picture, m_frame.box2, m_frame.box4, m_frame.box8, cursor);
+    } catch (const pictures::PictureError& error) {
+        // One damaged picture must not end the browser at its row, nor raise a box at every refill.
+        if (m_skipped++ == 0)
+            m_firstError = ui::errorText(error);
+    }
+}
+
+void ThumbnailBrowserFrame::Refill::finish()
+{
+    if (interrupted())
+        return;
+    if (m_skipped == 0) {
+        m_frame.m_skippedMessage.clear();
+        return;
+    }
+    m_frame.m_skippedMessage =
+        m_skipped == 1 ? QStringLiteral("A picture stored in the database cannot be shown: %1").arg(m_firstError)
+                       : QStringLiteral("%1 pictures stored in the database cannot be shown; the first: %2")
+                             .arg(m_skipped)
+                             .arg(m_firstError);
+    if (!m_frame.m_tellQueued) {
+        m_frame.m_tellQueued = true;
+        QTimer::singleShot(0, &m_frame, &ThumbnailBrowserFrame::tellSkipped);
+    }
+}
+
+void ThumbnailBrowserFrame::tellSkipped()
+{
+    m_tellQueued = false;
+    // A refill running now (the message loop runs between its tiles) tells its own when it finishes.
+    if (m_running > 0 || m_skippedMessage.isEmpty())
+        return;
+    ui::dialogs().showError(std::exchange(m_skippedMessage, QString()));
 }

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -10,7 +11,12 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
+class JpegPicture;
 class SizeBox;
+
+namespace catalogue {
+struct ThumbnailCursor;
+}
 
 namespace db {
 class DataSet;
@@ -71,11 +77,23 @@ public:
         void watch(db::DataSet* rows);
         bool interrupted() const;
 
+        /// Places a tile for a picture stored in the database (PlaceThumbnailTile, with the frame's scroll box
+        /// and size boxes). A picture that cannot be decoded gets no tile and no error: when the refill ends
+        /// (not interrupted, not by an error), one message tells how many were skipped, once the browser has come
+        /// to rest: after the handler that refilled it, and once for the two refills of a size-box click. A later
+        /// refill that skips nothing takes back a message not yet shown.
+        void placeStoredTile(const JpegPicture& picture, catalogue::ThumbnailCursor& cursor);
+
     private:
+        void finish();
+
         ThumbnailBrowserFrame& m_frame;
         quint64 m_serial;
         bool m_rowsClosed = false;
         QMetaObject::Connection m_watch;
+        int m_skipped = 0;
+        QString m_firstError;
+        int m_exceptions; // in flight when the refill began
     };
 
     QGroupBox* group;
@@ -89,6 +107,12 @@ public:
     SizeBox* box8;
 
 private:
+    /// Shows the message of the last finished refill, unless a refill is still running.
+    void tellSkipped();
+
     std::function<void()> m_refill;
     quint64 m_refills = 0;
+    int m_running = 0;         // refills under way, nested ones included
+    QString m_skippedMessage;  // of the last refill that ran to its end
+    bool m_tellQueued = false; // tellSkipped() is waiting for the event loop
 };
