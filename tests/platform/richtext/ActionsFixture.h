@@ -35,7 +35,7 @@ protected:
         richtext::TableValues v;
         v.rows = rows;
         v.columns = columns;
-        v.border = border;
+        v.table.BorderWidth = border;
         dialogs.insertTableScript.answers.push_back(v);
         actions.rvActionInsertTable1->trigger();
         QTextTable* table = editor.textCursor().currentTable();

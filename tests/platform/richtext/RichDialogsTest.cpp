@@ -31,14 +31,13 @@ template <typename T> T* field(QWidget& dialog, const char* key)
 TEST(RichDialogsTest, TheTableDialogsGiveBackWhatTheyShowAndWhatIsChanged)
 {
     TableValues initial;
-    initial.width = 300;
-    initial.widthInPercent = false;
-    initial.alignment = 2;
-    initial.border = 2;
-    initial.borderColor = Qt::blue;
-    initial.cellSpacing = 3;
-    initial.cellPadding = 4;
-    initial.background = Qt::green;
+    initial.table.Width = 300; // pixels
+    initial.table.Alignment = 2;
+    initial.table.BorderWidth = 2;
+    initial.table.BorderColor = 0x0000FF;
+    initial.table.CellSpacing = 3;
+    initial.table.CellPadding = 4;
+    initial.table.Background = 0x00FF00;
     TableDialog properties(initial, false, kEnglish);
     EXPECT_EQ(properties.values(), initial);
     EXPECT_FALSE(properties.findChild<QSpinBox*>(QStringLiteral("table.rows")));
@@ -46,9 +45,13 @@ TEST(RichDialogsTest, TheTableDialogsGiveBackWhatTheyShowAndWhatIsChanged)
     field<QCheckBox>(properties, "table.autowidth")->setChecked(true);
     field<ColorButton>(properties, "table.background")->setColor(QColor());
     TableValues changed = initial;
-    changed.width = 0;
-    changed.background = QColor();
+    changed.table.Width = 0;
+    changed.table.Background = kNoColor;
     EXPECT_EQ(properties.values(), changed);
+    field<QCheckBox>(properties, "table.autowidth")->setChecked(false);
+    field<QComboBox>(properties, "table.widthunit")->setCurrentIndex(0); // percent: a negative width
+    field<QSpinBox>(properties, "table.width")->setValue(80);
+    EXPECT_EQ(properties.values().table.Width, -80);
 
     TableDialog inserting(TableValues(), true, kEnglish);
     field<QSpinBox>(inserting, "table.rows")->setValue(7);
@@ -57,7 +60,7 @@ TEST(RichDialogsTest, TheTableDialogsGiveBackWhatTheyShowAndWhatIsChanged)
     const TableValues asked = inserting.values();
     EXPECT_EQ(asked.rows, 7);
     EXPECT_EQ(asked.columns, 3);
-    EXPECT_EQ(asked.width, 100);
+    EXPECT_EQ(asked.table.Width, -100);
     EXPECT_FALSE(inserting.findChild<QComboBox*>(QStringLiteral("table.alignment")));
 }
 

@@ -1,6 +1,7 @@
 #include "ActionsFixture.h"
 
 #include "platform/richtext/actions/TableEditing.h"
+#include "platform/richtext/model/DocumentModel.h"
 
 #include <QTextTable>
 
@@ -67,6 +68,11 @@ TEST_F(TableActionsTest, EachStructureCommandChangesTheTableAsOneUndoStep)
 
         EXPECT_EQ(tableLayout(firstTable()), QLatin1String(c.after));
         EXPECT_EQ(newUndoSteps(), 1);
+        // New cells are framed like the others.
+        if (QTextTable* now = firstTable())
+            for (int r = 0; r < now->rows(); ++r)
+                for (int col = 0; col < now->columns(); ++col)
+                    EXPECT_EQ(tables::cellInfo(now, now->cellAt(r, col)).BorderSides, bsAll) << r << "," << col;
         editor.undo();
         EXPECT_EQ(tableLayout(firstTable()), QStringLiteral("a b c / d e f"));
         EXPECT_FALSE(editor.document()->isUndoAvailable());
@@ -122,19 +128,18 @@ TEST_F(TableActionsTest, SelectCommandsSelectTheCellsAroundTheCaret)
 
 TEST_F(TableActionsTest, CellBordersFollowTheCommandsAndShowInTheirToggles)
 {
-    using tables::Side;
     QTextTable* table = insertTable(2, 2);
-    auto shown = [&](int row, int column, Side side) {
+    auto shown = [&](int row, int column, BorderSide side) {
         return tables::sideShown(table, table->cellAt(row, column), side);
     };
-    ASSERT_TRUE(shown(0, 0, tables::Right)); // the grid of a table with a border
+    ASSERT_TRUE(shown(0, 0, bsRight)); // the lines of a table with a border
     ASSERT_TRUE(actions.rvActionTableCellRightBorder1->isChecked());
 
     caretIn(table, 0, 0);
     actions.rvActionTableCellRightBorder1->trigger(); // off: the line between a and b goes
-    EXPECT_FALSE(shown(0, 0, tables::Right));
-    EXPECT_FALSE(shown(0, 1, tables::Left));
-    EXPECT_TRUE(shown(1, 0, tables::Right));
+    EXPECT_FALSE(shown(0, 0, bsRight));
+    EXPECT_FALSE(shown(0, 1, bsLeft));
+    EXPECT_TRUE(shown(1, 0, bsRight));
     EXPECT_FALSE(actions.rvActionTableCellRightBorder1->isChecked());
     EXPECT_EQ(newUndoSteps(), 1);
 
@@ -142,22 +147,21 @@ TEST_F(TableActionsTest, CellBordersFollowTheCommandsAndShowInTheirToggles)
     actions.rvActionTableCellNoBorders1->trigger();
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-            for (Side side : {tables::Left, tables::Top, tables::Right, tables::Bottom})
+            for (BorderSide side : {bsLeft, bsTop, bsRight, bsBottom})
                 EXPECT_FALSE(shown(r, c, side)) << r << c << side;
 
     caretIn(table, 1, 1);
     actions.rvActionTableCellTopBorder1->trigger(); // on
-    EXPECT_TRUE(shown(1, 1, tables::Top));
-    EXPECT_TRUE(shown(0, 1, tables::Bottom));
-    EXPECT_FALSE(shown(1, 1, tables::Left));
-    const QTextTableCellFormat f = table->cellAt(1, 1).format().toTableCellFormat();
-    EXPECT_EQ(f.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
-    EXPECT_EQ(f.topBorder(), 1.0);
+    EXPECT_TRUE(shown(1, 1, bsTop));
+    EXPECT_TRUE(shown(0, 1, bsBottom));
+    EXPECT_FALSE(shown(1, 1, bsLeft));
+    EXPECT_EQ(tables::cellInfo(table, table->cellAt(1, 1)).BorderSides, bsTop);
+    EXPECT_EQ(table->cellAt(1, 1).format().toTableCellFormat().topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
 
     selectCells(table, 0, 0, 1, 0);
     actions.rvActionTableCellAllBorders1->trigger();
     for (int r = 0; r < 2; ++r)
-        for (Side side : {tables::Left, tables::Top, tables::Right, tables::Bottom})
+        for (BorderSide side : {bsLeft, bsTop, bsRight, bsBottom})
             EXPECT_TRUE(shown(r, 0, side)) << r << side;
 }
 
@@ -166,9 +170,11 @@ TEST_F(TableActionsTest, VerticalAlignmentOfTheSelectedCells)
     QTextTable* table = insertTable(2, 2);
     selectCells(table, 0, 0, 0, 1);
     actions.rvActionTableCellVAlignBottom1->trigger();
+    auto vertical = [&](int row, int column) { return tables::cellInfo(table, table->cellAt(row, column)).VAlign; };
+    EXPECT_EQ(vertical(0, 0), cvBottom);
+    EXPECT_EQ(vertical(0, 1), cvBottom);
+    EXPECT_EQ(vertical(1, 0), cvDefault);
     EXPECT_EQ(table->cellAt(0, 0).format().verticalAlignment(), QTextCharFormat::AlignBottom);
-    EXPECT_EQ(table->cellAt(0, 1).format().verticalAlignment(), QTextCharFormat::AlignBottom);
-    EXPECT_EQ(table->cellAt(1, 0).format().verticalAlignment(), QTextCharFormat::AlignNormal);
     EXPECT_TRUE(actions.rvActionTableCellVAlignBottom1->isChecked());
 
     caretIn(table, 1, 0);
@@ -176,7 +182,7 @@ TEST_F(TableActionsTest, VerticalAlignmentOfTheSelectedCells)
     caretIn(table, 0, 1);
     EXPECT_TRUE(actions.rvActionTableCellVAlignBottom1->isChecked());
     actions.rvActionTableCellVAlignDefault1->trigger();
-    EXPECT_FALSE(table->cellAt(0, 1).format().hasProperty(QTextFormat::TextVerticalAlignment));
+    EXPECT_EQ(vertical(0, 1), cvDefault);
 }
 
 TEST_F(TableActionsTest, InsertAndPropertiesDialogsShapeTheTable)
@@ -184,9 +190,8 @@ TEST_F(TableActionsTest, InsertAndPropertiesDialogsShapeTheTable)
     TableValues inserted;
     inserted.rows = 3;
     inserted.columns = 4;
-    inserted.width = 400;
-    inserted.widthInPercent = false;
-    inserted.border = 0;
+    inserted.table.Width = 400;
+    inserted.table.BorderWidth = 0;
     dialogs.insertTableScript.answers.push_back(inserted);
     editor.insertPlainText(QStringLiteral("before"));
     newUndoSteps();
@@ -195,39 +200,36 @@ TEST_F(TableActionsTest, InsertAndPropertiesDialogsShapeTheTable)
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rows(), 3);
     EXPECT_EQ(table->columns(), 4);
-    EXPECT_EQ(table->format().width(), QTextLength(QTextLength::FixedLength, 400));
-    EXPECT_EQ(table->format().border(), 0);
+    EXPECT_EQ(tables::tableInfo(table), inserted.table);
+    EXPECT_EQ(tables::cellInfo(table, table->cellAt(2, 3)).BorderSides, 0); // no border: no cell lines
     EXPECT_EQ(newUndoSteps(), 1);
     EXPECT_EQ(table->cellAt(editor.textCursor()).row(), 0);
 
-    TableValues properties = tables::valuesOf(table->format());
-    EXPECT_EQ(properties.width, 400);
-    properties.width = 80;
-    properties.widthInPercent = true;
-    properties.alignment = 2;
-    properties.border = 3;
-    properties.borderColor = Qt::red;
-    properties.cellPadding = 5;
-    properties.cellSpacing = 4;
-    properties.background = QColor(Qt::yellow);
+    TableValues properties;
+    properties.table.Width = -80;
+    properties.table.Alignment = 2;
+    properties.table.BorderWidth = 3;
+    properties.table.BorderColor = 0xFF0000;
+    properties.table.CellPadding = 5;
+    properties.table.CellSpacing = 4;
+    properties.table.Background = 0xFFFF00;
     dialogs.tablePropertiesScript.answers.push_back(properties);
     actions.rvActionTableProperties1->trigger();
-    const QTextTableFormat f = table->format();
-    EXPECT_EQ(f.width(), QTextLength(QTextLength::PercentageLength, 80));
-    EXPECT_EQ(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_EQ(f.border(), 3);
-    EXPECT_EQ(f.borderBrush().color(), QColor(Qt::red));
-    EXPECT_EQ(f.cellPadding(), 5);
-    EXPECT_EQ(f.cellSpacing(), 4);
-    EXPECT_FALSE(f.borderCollapse());
-    EXPECT_EQ(f.background().color(), QColor(Qt::yellow));
+    ASSERT_EQ(dialogs.tablePropertiesScript.asked.size(), 1u);
+    EXPECT_EQ(dialogs.tablePropertiesScript.asked[0].table, inserted.table);
+    EXPECT_EQ(tables::tableInfo(table), properties.table);
+    EXPECT_EQ(table->format().width(), QTextLength(QTextLength::PercentageLength, 80));
     EXPECT_EQ(table->rows(), 3);
-    EXPECT_EQ(tables::valuesOf(f), properties);
+    // The cells take the padding, and lines with the border.
+    const CellInfo cell = tables::cellInfo(table, table->cellAt(1, 1));
+    EXPECT_EQ(cell.Padding, 5);
+    EXPECT_EQ(cell.BorderSides, bsAll);
+    EXPECT_EQ(cell.BorderColor, 0xFF0000u);
     EXPECT_EQ(newUndoSteps(), 1);
 
     // Cancel leaves the table as it is.
     actions.rvActionTableProperties1->trigger();
-    EXPECT_EQ(tables::valuesOf(table->format()), properties);
+    EXPECT_EQ(tables::tableInfo(table), properties.table);
     EXPECT_EQ(newUndoSteps(), 0);
 }
 

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTextTable>
 
+#include <array>
+
 namespace richtext {
 
 namespace {
@@ -64,6 +66,15 @@ IconDrawing cellBorders(bool left, bool top, bool right, bool bottom)
             p.drawLine(box.bottomLeft(), box.bottomRight());
         p.restore();
     };
+}
+
+/// The cell border toggles and the side each shows.
+std::array<std::pair<QAction*, BorderSide>, 4> borderActions(const RVActionsResource& r)
+{
+    return {{{r.rvActionTableCellLeftBorder1, bsLeft},
+             {r.rvActionTableCellTopBorder1, bsTop},
+             {r.rvActionTableCellRightBorder1, bsRight},
+             {r.rvActionTableCellBottomBorder1, bsBottom}}};
 }
 
 /// Runs an edit of the cells at the caret as one undo step; nothing outside a table or in a read-only editor.
@@ -195,20 +206,13 @@ void RVActionsResource::connectTableActions()
         const std::optional<TableValues> v = richDialogs().insertTable(TableValues(), Language);
         if (!v)
             return;
-        QTextTableFormat format;
-        applyValues(format, *v);
         QTextCursor cursor = m_editor->textCursor();
-        const int paraNo = m_editor->currentParaStyleNo();
-        const int textNo = m_editor->currentTextStyleNo();
-        cursor.beginEditBlock();
-        QTextTable* table = cursor.insertTable(std::max(1, v->rows), std::max(1, v->columns), format);
         // The cells start in the paragraph and text style at the caret.
-        for (int r = 0; r < table->rows(); ++r)
-            for (int c = 0; c < table->columns(); ++c) {
-                QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
-                cell.setBlockFormat(m_editor->rvStyle()->blockFormat(paraNo));
-                cell.setBlockCharFormat(m_editor->rvStyle()->charFormat(textNo));
-            }
+        const RVStyle* style = m_editor->rvStyle();
+        cursor.beginEditBlock();
+        QTextTable* table = tables::insertTable(cursor, v->rows, v->columns, v->table,
+                                                style->blockFormat(m_editor->currentParaStyleNo()),
+                                                style->charFormat(m_editor->currentTextStyleNo()));
         cursor.endEditBlock();
         m_editor->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
     });
@@ -261,21 +265,16 @@ void RVActionsResource::connectTableActions()
     });
 
     auto* vertical = new QActionGroup(this);
-    const std::pair<QAction*, QTextCharFormat::VerticalAlignment> alignments[] = {
-        {rvActionTableCellVAlignTop1, QTextCharFormat::AlignTop},
-        {rvActionTableCellVAlignMiddle1, QTextCharFormat::AlignMiddle},
-        {rvActionTableCellVAlignBottom1, QTextCharFormat::AlignBottom},
-        {rvActionTableCellVAlignDefault1, QTextCharFormat::AlignNormal}};
+    const std::pair<QAction*, CellVAlign> alignments[] = {{rvActionTableCellVAlignTop1, cvTop},
+                                                          {rvActionTableCellVAlignMiddle1, cvMiddle},
+                                                          {rvActionTableCellVAlignBottom1, cvBottom},
+                                                          {rvActionTableCellVAlignDefault1, cvDefault}};
     for (auto [action, alignment] : alignments) {
         vertical->addAction(action);
         onCells(action, [a = alignment](CellRange& r, QTextCursor&, bool) { setVerticalAlignment(r, a); });
     }
 
-    const std::pair<QAction*, Side> sides[] = {{rvActionTableCellLeftBorder1, Left},
-                                               {rvActionTableCellTopBorder1, Top},
-                                               {rvActionTableCellRightBorder1, Right},
-                                               {rvActionTableCellBottomBorder1, Bottom}};
-    for (auto [action, side] : sides)
+    for (auto [action, side] : borderActions(*this))
         onCells(action, [s = side](CellRange& r, QTextCursor&, bool checked) { setOuterSide(r, s, checked); });
     onCells(rvActionTableCellAllBorders1, [](CellRange& r, QTextCursor&, bool) { setAllSides(r, true); });
     onCells(rvActionTableCellNoBorders1, [](CellRange& r, QTextCursor&, bool) { setAllSides(r, false); });
@@ -314,14 +313,12 @@ void RVActionsResource::connectTableActions()
         QTextTable* table = m_editor->textCursor().currentTable();
         if (!table)
             return;
-        const std::optional<TableValues> v = richDialogs().tableProperties(valuesOf(table->format()), Language);
+        TableValues initial;
+        initial.table = tables::tableInfo(table);
+        const std::optional<TableValues> v = richDialogs().tableProperties(initial, Language);
         if (!v)
             return;
-        editCells(m_editor, [&](CellRange& r, QTextCursor&) {
-            QTextTableFormat format = r.table->format();
-            applyValues(format, *v);
-            r.table->setFormat(format);
-        });
+        editCells(m_editor, [&](CellRange& r, QTextCursor&) { setTableInfo(r.table, v->table); });
     });
 
     connect(rvActionTableGrid1, &QAction::toggled, this, &RVActionsResource::showTableGrid);
@@ -358,25 +355,11 @@ void RVActionsResource::updateTableActions(bool editable)
         return;
     // The toggles show the first selected cell.
     const QTextTableCell cell = range.table->cellAt(range.row, range.column);
-    const std::pair<QAction*, Side> sides[] = {{rvActionTableCellLeftBorder1, Left},
-                                               {rvActionTableCellTopBorder1, Top},
-                                               {rvActionTableCellRightBorder1, Right},
-                                               {rvActionTableCellBottomBorder1, Bottom}};
-    for (auto [action, side] : sides)
+    for (auto [action, side] : borderActions(*this))
         action->setChecked(sideShown(range.table, cell, side));
-    switch (cell.format().verticalAlignment()) {
-    case QTextCharFormat::AlignTop:
-        rvActionTableCellVAlignTop1->setChecked(true);
-        break;
-    case QTextCharFormat::AlignMiddle:
-        rvActionTableCellVAlignMiddle1->setChecked(true);
-        break;
-    case QTextCharFormat::AlignBottom:
-        rvActionTableCellVAlignBottom1->setChecked(true);
-        break;
-    default:
-        rvActionTableCellVAlignDefault1->setChecked(true);
-    }
+    QAction* const byAlignment[] = {rvActionTableCellVAlignDefault1, rvActionTableCellVAlignTop1,
+                                    rvActionTableCellVAlignMiddle1, rvActionTableCellVAlignBottom1};
+    byAlignment[std::min<int>(cellInfo(range.table, cell).VAlign, cvBottom)]->setChecked(true);
 }
 
 } // namespace richtext

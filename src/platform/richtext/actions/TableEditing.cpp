@@ -8,101 +8,71 @@ namespace richtext::tables {
 
 namespace {
 
-constexpr QTextFormat::Property kWidth[] = {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellTopBorder,
-                                            QTextFormat::TableCellRightBorder, QTextFormat::TableCellBottomBorder};
-constexpr QTextFormat::Property kStyle[] = {QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellTopBorderStyle,
-                                            QTextFormat::TableCellRightBorderStyle,
-                                            QTextFormat::TableCellBottomBorderStyle};
-constexpr QTextFormat::Property kBrush[] = {QTextFormat::TableCellLeftBorderBrush, QTextFormat::TableCellTopBorderBrush,
-                                            QTextFormat::TableCellRightBorderBrush,
-                                            QTextFormat::TableCellBottomBorderBrush};
-
-Side opposite(Side side)
+BorderSide opposite(BorderSide side)
 {
-    return static_cast<Side>((side + 2) % 4);
+    switch (side) {
+    case bsLeft:
+        return bsRight;
+    case bsRight:
+        return bsLeft;
+    case bsTop:
+        return bsBottom;
+    default:
+        return bsTop;
+    }
 }
 
-/// Whether the table draws a one-pixel grid where cells give no border of their own.
-bool drawsGrid(const QTextTableFormat& format)
+bool ownSide(const CellInfo& c, BorderSide side)
 {
-    return format.borderCollapse() && format.border() >= 1;
-}
-
-/// The width a cell gives one of its sides: its own border when it has one, else the table's grid.
-qreal ownWidth(QTextTable* table, const QTextTableCell& cell, Side side)
-{
-    if (!cell.isValid())
-        return 0;
-    const QTextTableCellFormat f = cell.format().toTableCellFormat();
-    if (f.hasProperty(kStyle[side]))
-        return f.intProperty(kStyle[side]) == QTextFrameFormat::BorderStyle_None ? 0 : f.doubleProperty(kWidth[side]);
-    return drawsGrid(table->format()) ? 1 : 0;
+    return (c.BorderSides & side) != 0 && c.BorderWidth > 0;
 }
 
 /// The cells beside a side of a cell (more than one where spans differ).
-std::vector<QTextTableCell> neighbours(QTextTable* table, const QTextTableCell& cell, Side side)
+std::vector<QTextTableCell> neighbours(QTextTable* table, const QTextTableCell& cell, BorderSide side)
 {
     std::vector<QTextTableCell> result;
     auto add = [&](int row, int column) {
         if (row < 0 || column < 0 || row >= table->rows() || column >= table->columns())
             return;
         const QTextTableCell n = table->cellAt(row, column);
-        for (const QTextTableCell& known : result)
-            if (known == n)
-                return;
-        result.push_back(n);
+        if (std::find(result.begin(), result.end(), n) == result.end())
+            result.push_back(n);
     };
-    switch (side) {
-    case Left:
-    case Right: {
-        const int column = side == Left ? cell.column() - 1 : cell.column() + cell.columnSpan();
+    if (side == bsLeft || side == bsRight) {
+        const int column = side == bsLeft ? cell.column() - 1 : cell.column() + cell.columnSpan();
         for (int r = cell.row(); r < cell.row() + cell.rowSpan(); ++r)
             add(r, column);
-        break;
-    }
-    case Top:
-    case Bottom: {
-        const int row = side == Top ? cell.row() - 1 : cell.row() + cell.rowSpan();
+    } else {
+        const int row = side == bsTop ? cell.row() - 1 : cell.row() + cell.rowSpan();
         for (int c = cell.column(); c < cell.column() + cell.columnSpan(); ++c)
             add(row, c);
-        break;
-    }
     }
     return result;
 }
 
-void setSide(QTextTableCell& cell, Side side, qreal width, const QBrush& brush)
+/// Shows or hides one side of a cell; a cell that showed no line yet takes the table's colour.
+void setSide(QTextTable* table, QTextTableCell& cell, BorderSide side, bool shown)
 {
-    QTextTableCellFormat f = cell.format().toTableCellFormat();
-    f.setProperty(kStyle[side], width > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
-    f.setProperty(kWidth[side], width);
-    if (width > 0)
-        f.setProperty(kBrush[side], brush);
-    else
-        f.clearProperty(kBrush[side]);
-    cell.setFormat(f);
+    CellInfo c = cellInfo(table, cell);
+    if (shown && (c.BorderSides == 0 || c.BorderWidth <= 0)) {
+        const TableInfo t = tableInfo(table);
+        c.BorderWidth = 1;
+        c.BorderColor = t.BorderColor;
+    }
+    c.BorderSides = shown ? (c.BorderSides | side) : (c.BorderSides & ~side);
+    setCellInfo(cell, c);
 }
 
-/// Cell borders show only where borders collapse: a table with spaced cells gives that up for them.
+/// Qt draws the cells' own lines only where borders collapse, which a table with spaced cells gives up.
 void collapseBorders(QTextTable* table)
 {
-    QTextTableFormat f = table->format();
-    if (f.borderCollapse())
+    TableInfo t = tableInfo(table);
+    if (t.CellSpacing == 0)
         return;
-    f.setBorderCollapse(true);
-    f.setCellSpacing(0);
-    table->setFormat(f);
-}
-
-qreal shownWidth(QTextTable* table)
-{
-    return std::max<qreal>(1, table->format().border());
-}
-
-QBrush shownBrush(QTextTable* table)
-{
-    const QBrush brush = table->format().borderBrush();
-    return brush.style() == Qt::NoBrush ? QBrush(Qt::black) : brush;
+    t.CellSpacing = 0;
+    QTextTableFormat format = toTableFormat(t);
+    table->setFormat(format);
+    applyColumnWidths(table);
 }
 
 /// Sizes of `total` split into `parts` nearly equal parts, the larger first.
@@ -143,56 +113,6 @@ CellRange cellRange(const QTextCursor& cursor)
     return range;
 }
 
-void applyValues(QTextTableFormat& format, const TableValues& values)
-{
-    if (values.width <= 0)
-        format.setWidth(QTextLength());
-    else if (values.widthInPercent)
-        format.setWidth(QTextLength(QTextLength::PercentageLength, std::min(values.width, 100)));
-    else
-        format.setWidth(QTextLength(QTextLength::FixedLength, values.width));
-    static constexpr Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-    format.setAlignment(kAlignments[std::clamp(values.alignment, 0, 2)]);
-    format.setBorder(values.border);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderBrush(values.borderColor.isValid() ? QBrush(values.borderColor) : QBrush(Qt::black));
-    format.setCellSpacing(values.cellSpacing);
-    format.setCellPadding(values.cellPadding);
-    format.setBorderCollapse(values.cellSpacing == 0);
-    if (values.background.isValid())
-        format.setBackground(values.background);
-    else
-        format.clearBackground();
-}
-
-TableValues valuesOf(const QTextTableFormat& format)
-{
-    TableValues v;
-    const QTextLength width = format.width();
-    v.width = width.type() == QTextLength::VariableLength ? 0 : qRound(width.rawValue());
-    v.widthInPercent = width.type() != QTextLength::FixedLength;
-    const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
-    v.alignment = alignment.testFlag(Qt::AlignRight) ? 1 : alignment.testFlag(Qt::AlignHCenter) ? 2 : 0;
-    v.border = qRound(format.border());
-    v.borderColor = format.borderBrush().style() == Qt::NoBrush ? QColor(Qt::black) : format.borderBrush().color();
-    v.cellSpacing = qRound(format.cellSpacing());
-    v.cellPadding = qRound(format.cellPadding());
-    v.background = format.background().style() == Qt::NoBrush ? QColor() : format.background().color();
-    return v;
-}
-
-bool sideShown(QTextTable* table, const QTextTableCell& cell, Side side)
-{
-    if (!table->format().borderCollapse())
-        return table->format().border() > 0;
-    if (ownWidth(table, cell, side) > 0)
-        return true;
-    for (const QTextTableCell& n : neighbours(table, cell, side))
-        if (ownWidth(table, n, opposite(side)) > 0)
-            return true;
-    return false;
-}
-
 void forEachCell(const CellRange& range, const std::function<void(QTextTableCell&)>& visit)
 {
     std::set<int> seen;
@@ -204,48 +124,118 @@ void forEachCell(const CellRange& range, const std::function<void(QTextTableCell
         }
 }
 
-void setOuterSide(const CellRange& range, Side side, bool shown)
+void selectCells(QTextCursor& cursor, QTextTable* table, int row, int column, int rows, int columns)
 {
-    collapseBorders(range.table);
+    const QTextTableCell first = table->cellAt(row, column);
+    const QTextTableCell last = table->cellAt(row + rows - 1, column + columns - 1);
+    if (first == last) {
+        // One cell: its text.
+        cursor.setPosition(first.firstPosition());
+        cursor.setPosition(first.lastPosition(), QTextCursor::KeepAnchor);
+        return;
+    }
+    cursor.setPosition(first.firstPosition());
+    cursor.setPosition(last.firstPosition(), QTextCursor::KeepAnchor);
+}
+
+TableInfo tableInfo(QTextTable* table)
+{
+    return tableInfoOf(table->format());
+}
+
+CellInfo cellInfo(QTextTable* table, const QTextTableCell& cell)
+{
+    return cellInfoOf(cell.format().toTableCellFormat(), tableInfo(table));
+}
+
+void setCellInfo(QTextTableCell& cell, const CellInfo& info)
+{
+    cell.setFormat(toCellFormat(info));
+}
+
+QTextTable* insertTable(QTextCursor& cursor, int rows, int columns, const TableInfo& info,
+                        const QTextBlockFormat& paragraph, const QTextCharFormat& text)
+{
+    QTextTable* table = cursor.insertTable(std::max(1, rows), std::max(1, columns), toTableFormat(info));
+    CellInfo cell;
+    cell.BorderSides = info.BorderWidth > 0 ? bsAll : 0;
+    cell.BorderWidth = 1;
+    cell.BorderColor = info.BorderColor;
+    cell.Padding = info.CellPadding;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            QTextTableCell place = table->cellAt(r, c);
+            setCellInfo(place, cell);
+            QTextCursor inside = place.firstCursorPosition();
+            inside.setBlockFormat(paragraph);
+            inside.setBlockCharFormat(text);
+        }
+    return table;
+}
+
+void setTableInfo(QTextTable* table, const TableInfo& info)
+{
+    const TableInfo before = tableInfo(table);
+    table->setFormat(toTableFormat(info));
+    applyColumnWidths(table);
+    const bool framed = info.BorderWidth > 0;
+    const bool lines = framed != (before.BorderWidth > 0) || info.BorderColor != before.BorderColor;
+    forEachCell({table, 0, 0, table->rows(), table->columns()}, [&](QTextTableCell& cell) {
+        CellInfo c = cellInfoOf(cell.format().toTableCellFormat(), before);
+        c.Padding = info.CellPadding;
+        if (lines) {
+            c.BorderSides = framed ? bsAll : 0;
+            c.BorderWidth = std::max(1, c.BorderWidth);
+            c.BorderColor = info.BorderColor;
+        }
+        setCellInfo(cell, c);
+    });
+}
+
+bool sideShown(QTextTable* table, const QTextTableCell& cell, BorderSide side)
+{
+    if (ownSide(cellInfo(table, cell), side))
+        return true;
+    for (const QTextTableCell& n : neighbours(table, cell, side))
+        if (ownSide(cellInfo(table, n), opposite(side)))
+            return true;
+    return false;
+}
+
+void setOuterSide(const CellRange& range, BorderSide side, bool shown)
+{
     QTextTable* table = range.table;
-    const qreal width = shown ? shownWidth(table) : 0;
-    const QBrush brush = shownBrush(table);
+    collapseBorders(table);
     forEachCell(range, [&](QTextTableCell& cell) {
-        const bool outer = side == Left    ? cell.column() == range.column
-                           : side == Right ? cell.column() + cell.columnSpan() >= range.column + range.columns
-                           : side == Top   ? cell.row() == range.row
-                                           : cell.row() + cell.rowSpan() >= range.row + range.rows;
+        const bool outer = side == bsLeft    ? cell.column() == range.column
+                           : side == bsRight ? cell.column() + cell.columnSpan() >= range.column + range.columns
+                           : side == bsTop   ? cell.row() == range.row
+                                             : cell.row() + cell.rowSpan() >= range.row + range.rows;
         if (!outer)
             return;
-        setSide(cell, side, width, brush);
+        setSide(table, cell, side, shown);
         if (!shown)
             for (QTextTableCell n : neighbours(table, cell, side))
-                setSide(n, opposite(side), 0, brush);
+                setSide(table, n, opposite(side), false);
     });
 }
 
 void setAllSides(const CellRange& range, bool shown)
 {
-    for (Side side : {Left, Top, Right, Bottom})
+    for (BorderSide side : {bsLeft, bsTop, bsRight, bsBottom})
         setOuterSide(range, side, shown);
-    collapseBorders(range.table);
-    const qreal width = shown ? shownWidth(range.table) : 0;
-    const QBrush brush = shownBrush(range.table);
     forEachCell(range, [&](QTextTableCell& cell) {
-        for (Side side : {Left, Top, Right, Bottom})
-            setSide(cell, side, width, brush);
+        for (BorderSide side : {bsLeft, bsTop, bsRight, bsBottom})
+            setSide(range.table, cell, side, shown);
     });
 }
 
-void setVerticalAlignment(const CellRange& range, QTextCharFormat::VerticalAlignment alignment)
+void setVerticalAlignment(const CellRange& range, CellVAlign alignment)
 {
-    forEachCell(range, [alignment](QTextTableCell& cell) {
-        QTextCharFormat f = cell.format();
-        if (alignment == QTextCharFormat::AlignNormal)
-            f.clearProperty(QTextFormat::TextVerticalAlignment);
-        else
-            f.setVerticalAlignment(alignment);
-        cell.setFormat(f);
+    forEachCell(range, [&](QTextTableCell& cell) {
+        CellInfo c = cellInfo(range.table, cell);
+        c.VAlign = alignment;
+        setCellInfo(cell, c);
     });
 }
 
@@ -265,11 +255,11 @@ void splitCell(QTextTable* table, int row, int column, int rows, int columns)
         const int at = column + columnSpan;
         table->insertColumns(at, added);
         for (int r = 0; r < table->rows();) {
-            const QTextTableCell left = table->cellAt(r, at - 1);
             if (r >= row && r < row + rowSpan) {
                 r = row + rowSpan;
                 continue;
             }
+            const QTextTableCell left = table->cellAt(r, at - 1);
             if (left.column() + left.columnSpan() < at + added)
                 table->mergeCells(left.row(), left.column(), left.rowSpan(), at + added - left.column());
             r = left.row() + left.rowSpan();
@@ -281,11 +271,11 @@ void splitCell(QTextTable* table, int row, int column, int rows, int columns)
         const int at = row + rowSpan;
         table->insertRows(at, added);
         for (int c = 0; c < table->columns();) {
-            const QTextTableCell above = table->cellAt(at - 1, c);
             if (c >= column && c < column + columnSpan) {
                 c = column + columnSpan;
                 continue;
             }
+            const QTextTableCell above = table->cellAt(at - 1, c);
             if (above.row() + above.rowSpan() < at + added)
                 table->mergeCells(above.row(), above.column(), at + added - above.row(), above.columnSpan());
             c = above.column() + above.columnSpan();
@@ -306,20 +296,6 @@ void splitCell(QTextTable* table, int row, int column, int rows, int columns)
         }
         r += height;
     }
-}
-
-void selectCells(QTextCursor& cursor, QTextTable* table, int row, int column, int rows, int columns)
-{
-    const QTextTableCell first = table->cellAt(row, column);
-    const QTextTableCell last = table->cellAt(row + rows - 1, column + columns - 1);
-    if (first == last) {
-        // One cell: its text.
-        cursor.setPosition(first.firstPosition());
-        cursor.setPosition(first.lastPosition(), QTextCursor::KeepAnchor);
-        return;
-    }
-    cursor.setPosition(first.firstPosition());
-    cursor.setPosition(last.firstPosition(), QTextCursor::KeepAnchor);
 }
 
 } // namespace richtext::tables

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "platform/richtext/dialogs/RichDialogs.h"
+#include "platform/richtext/model/DocumentModel.h"
 
 #include <QTextCursor>
-#include <QTextTableFormat>
+
+#include <functional>
 
 class QTextTable;
 class QTextTableCell;
@@ -23,41 +24,37 @@ struct CellRange
 };
 CellRange cellRange(const QTextCursor& cursor);
 
-/// The table format of new tables: the values' width, alignment, border and spacing, solid borders, collapsed
-/// borders when cells are not spaced (so that each cell's own borders show).
-void applyValues(QTextTableFormat& format, const TableValues& values);
-/// What the dialogs show of a table's format.
-TableValues valuesOf(const QTextTableFormat& format);
+/// Calls `visit` once for every cell of the range (a spanned cell once, at its first row and column).
+void forEachCell(const CellRange& range, const std::function<void(QTextTableCell&)>& visit);
+/// Selects cells rows [row, row + rows) x columns [column, column + columns) with the cursor.
+void selectCells(QTextCursor& cursor, QTextTable* table, int row, int column, int rows, int columns);
 
-/// The sides of a cell.
-enum Side
-{
-    Left,
-    Top,
-    Right,
-    Bottom
-};
+/// The properties of a cell, and of its table.
+TableInfo tableInfo(QTextTable* table);
+CellInfo cellInfo(QTextTable* table, const QTextTableCell& cell);
+/// Gives a cell new properties (its spans stay).
+void setCellInfo(QTextTableCell& cell, const CellInfo& info);
 
-/// Whether a side of a cell shows a line: its own border, the table's grid, or the facing side of the cell beside
-/// it.
-bool sideShown(QTextTable* table, const QTextTableCell& cell, Side side);
+/// Inserts a table at the cursor: its cells framed by lines of one pixel when the table has a border, padded as
+/// the table says, their paragraphs in the formats given.
+QTextTable* insertTable(QTextCursor& cursor, int rows, int columns, const TableInfo& table,
+                        const QTextBlockFormat& paragraph, const QTextCharFormat& text);
+/// Gives a table new properties; its cells take the new padding, and a border turned on or off their lines.
+void setTableInfo(QTextTable* table, const TableInfo& info);
+
+/// Whether a side of a cell shows a line: its own border or the facing side of a cell beside it.
+bool sideShown(QTextTable* table, const QTextTableCell& cell, BorderSide side);
 /// Shows or hides a side of every cell of the range that lies on that side of the range. Hiding also hides the
 /// facing side of the cells outside, so that the line goes.
-void setOuterSide(const CellRange& range, Side side, bool shown);
+void setOuterSide(const CellRange& range, BorderSide side, bool shown);
 /// Shows or hides every side of every cell of the range.
 void setAllSides(const CellRange& range, bool shown);
 
-/// Gives every cell of the range a vertical alignment; AlignNormal for the table's default.
-void setVerticalAlignment(const CellRange& range, QTextCharFormat::VerticalAlignment alignment);
+/// Gives every cell of the range a vertical alignment of its contents.
+void setVerticalAlignment(const CellRange& range, CellVAlign alignment);
 
 /// Splits the cell at (row, column) into rows x columns cells. A cell that spans fewer rows or columns than asked
 /// gets new ones: rows and columns are inserted and the other cells of the table widened to cover them.
 void splitCell(QTextTable* table, int row, int column, int rows, int columns);
-
-/// Calls `visit` once for every cell of the range (a spanned cell once, at its first row and column).
-void forEachCell(const CellRange& range, const std::function<void(QTextTableCell&)>& visit);
-
-/// Selects cells rows [row, row + rows) x columns [column, column + columns) with the cursor.
-void selectCells(QTextCursor& cursor, QTextTable* table, int row, int column, int rows, int columns);
 
 } // namespace richtext::tables

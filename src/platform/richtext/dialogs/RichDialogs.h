@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/model/DocumentModel.h"
+
 #include <QColor>
 #include <QString>
 
@@ -14,15 +16,15 @@ struct TableValues
 {
     int rows = 2;    ///< inserting only
     int columns = 2; ///< inserting only
-    int width = 100; ///< 0: as wide as the contents
-    bool widthInPercent = true;
-    int alignment = 0; ///< 0 left, 1 right, 2 centre
-    int border = 1;    ///< the table's border in pixels; 0: none
-    QColor borderColor = Qt::black;
-    int cellSpacing = 0;
-    int cellPadding = 2;
-    QColor background; ///< invalid: none
+    TableInfo table = defaultTable();
 
+    /// New tables: as wide as the text, a border of one pixel.
+    static TableInfo defaultTable()
+    {
+        TableInfo t;
+        t.Width = -100;
+        return t;
+    }
     bool operator==(const TableValues&) const = default;
 };
 

@@ -17,15 +17,15 @@ TableDialog::TableDialog(const TableValues& initial, bool inserting, const QStri
                  parent),
       m_initial(initial), m_inserting(inserting)
 {
+    const TableInfo& t = initial.table;
     if (inserting) {
         m_rows = addSpin(QStringLiteral("table.rows"), 1, kMaxRows, initial.rows);
         m_columns = addSpin(QStringLiteral("table.columns"), 1, kMaxColumns, initial.columns);
     }
-    m_autoWidth = addCheck(QStringLiteral("table.autowidth"), initial.width <= 0);
-    m_width = addSpin(QStringLiteral("table.width"), 1, 10000, initial.width > 0 ? initial.width : 100);
-    m_widthUnit =
-        addChoice(QStringLiteral("table.widthunit"), {QStringLiteral("table.percent"), QStringLiteral("table.pixels")},
-                  initial.widthInPercent ? 0 : 1);
+    m_autoWidth = addCheck(QStringLiteral("table.autowidth"), t.Width == 0);
+    m_width = addSpin(QStringLiteral("table.width"), 1, 10000, t.Width == 0 ? 100 : std::abs(t.Width));
+    m_widthUnit = addChoice(QStringLiteral("table.widthunit"),
+                            {QStringLiteral("table.percent"), QStringLiteral("table.pixels")}, t.Width > 0 ? 1 : 0);
     auto followAuto = [this](bool automatic) {
         m_width->setEnabled(!automatic);
         m_widthUnit->setEnabled(!automatic);
@@ -36,34 +36,38 @@ TableDialog::TableDialog(const TableValues& initial, bool inserting, const QStri
         m_alignment = addChoice(QStringLiteral("table.alignment"),
                                 {QStringLiteral("table.alignleft"), QStringLiteral("table.alignright"),
                                  QStringLiteral("table.aligncenter")},
-                                std::clamp(initial.alignment, 0, 2));
-    m_border = addSpin(QStringLiteral("table.border"), 0, 20, initial.border);
+                                std::clamp(t.Alignment, 0, 2));
+    m_border = addSpin(QStringLiteral("table.border"), 0, 20, t.BorderWidth);
     if (!inserting) {
-        m_borderColor = addColor(QStringLiteral("table.bordercolor"), initial.borderColor, false);
-        m_cellSpacing = addSpin(QStringLiteral("table.cellspacing"), 0, 100, initial.cellSpacing);
-        m_cellPadding = addSpin(QStringLiteral("table.cellpadding"), 0, 100, initial.cellPadding);
-        m_background = addColor(QStringLiteral("table.background"), initial.background, true);
+        m_borderColor = addColor(QStringLiteral("table.bordercolor"), toQColor(t.BorderColor), false);
+        m_cellSpacing = addSpin(QStringLiteral("table.cellspacing"), 0, 100, t.CellSpacing);
+        m_cellPadding = addSpin(QStringLiteral("table.cellpadding"), 0, 100, t.CellPadding);
+        m_background = addColor(QStringLiteral("table.background"), toQColor(t.Background), true);
     }
 }
 
 TableValues TableDialog::values() const
 {
     TableValues v = m_initial;
+    TableInfo& t = v.table;
     if (m_inserting) {
         v.rows = m_rows->value();
         v.columns = m_columns->value();
     }
-    v.width = m_autoWidth->isChecked() ? 0 : m_width->value();
-    v.widthInPercent = m_widthUnit->currentIndex() == 0;
-    if (v.widthInPercent)
-        v.width = std::min(v.width, 100);
-    v.border = m_border->value();
+    // Percent as a negative width, pixels as a positive one.
+    if (m_autoWidth->isChecked())
+        t.Width = 0;
+    else if (m_widthUnit->currentIndex() == 0)
+        t.Width = -std::min(m_width->value(), 100);
+    else
+        t.Width = m_width->value();
+    t.BorderWidth = m_border->value();
     if (!m_inserting) {
-        v.alignment = m_alignment->currentIndex();
-        v.borderColor = m_borderColor->color();
-        v.cellSpacing = m_cellSpacing->value();
-        v.cellPadding = m_cellPadding->value();
-        v.background = m_background->color();
+        t.Alignment = m_alignment->currentIndex();
+        t.BorderColor = fromQColor(m_borderColor->color());
+        t.CellSpacing = m_cellSpacing->value();
+        t.CellPadding = m_cellPadding->value();
+        t.Background = fromQColor(m_background->color());
     }
     return v;
 }
