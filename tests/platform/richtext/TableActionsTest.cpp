@@ -69,10 +69,11 @@ TEST_F(TableActionsTest, EachStructureCommandChangesTheTableAsOneUndoStep)
         EXPECT_EQ(tableLayout(firstTable()), QLatin1String(c.after));
         EXPECT_EQ(newUndoSteps(), 1);
         // New cells are framed like the others.
-        if (QTextTable* now = firstTable())
+        if (QTextTable* now = firstTable()) {
             for (int r = 0; r < now->rows(); ++r)
                 for (int col = 0; col < now->columns(); ++col)
                     EXPECT_EQ(tables::cellInfo(now, now->cellAt(r, col)).BorderSides, bsAll) << r << "," << col;
+        }
         editor.undo();
         EXPECT_EQ(tableLayout(firstTable()), QStringLiteral("a b c / d e f"));
         EXPECT_FALSE(editor.document()->isUndoAvailable());
