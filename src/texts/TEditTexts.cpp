@@ -98,6 +98,8 @@ TEditTexts::TEditTexts(QWidget* parent)
             [this] { ui::guarded([this] { bSaveRichEditClick(bSaveRichEdit); }); });
     connect(mitExit, &QAction::triggered, this, &QWidget::close);
 
+    // Hidden, the window does not read every text the tree passes: it reads the current one when shown.
+    FullDBRVE->setLoadWhenShown(true);
     if (dmMain) {
         FullDBRVE->setDataSource(dmMain->dsTreeTexts);
         FullDBRVE->setDataField(QStringLiteral("TEXTS"));

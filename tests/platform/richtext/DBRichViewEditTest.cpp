@@ -1,7 +1,15 @@
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/format/DocumentFormat.h"
 
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QClipboard>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -158,4 +166,129 @@ TEST_F(EditorTest, PastedFormattedTextGetsStylesOfTheTable)
     ASSERT_EQ(numbers.size(), 8u);
     EXPECT_TRUE(table.textStyle(numbers[6]).has(fsBold));
     EXPECT_FALSE(table.textStyle(numbers[7]).has(fsBold));
+}
+
+TEST_F(EditorTest, APastedTableIsOneStepAndSurvivesSaveAndReload)
+{
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<p><b>Head</b></p><table border=\"1\"><tr><td>a</td><td>b</td></tr>"
+                                 "<tr><td>c</td><td><i>d</i></td></tr></table><hr><p>after</p>"));
+    QApplication::clipboard()->setMimeData(data);
+    select(6, 6);
+    editor.paste();
+    // One step: undone whole, no plain-looking leftovers of style 0.
+    const QString pastedText = editor.toPlainText();
+    editor.undo();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("aaBBcc"));
+    EXPECT_FALSE(editor.document()->isUndoAvailable());
+    editor.redo();
+    EXPECT_EQ(editor.toPlainText(), pastedText);
+
+    DBRichViewEdit second;
+    RVStyle other;
+    second.setRVStyle(&other);
+    second.loadDocument(editor.saveDocument());
+    QTextCursor cursor(second.document());
+    cursor.setPosition(second.document()->find(QStringLiteral("d"), 0, QTextDocument::FindWholeWords).position());
+    QTextTable* table = cursor.currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 2);
+    const char* texts[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        const QTextTableCell cell = table->cellAt(i / 2, i % 2);
+        QTextCursor inCell = cell.firstCursorPosition();
+        inCell.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        EXPECT_EQ(inCell.selectedText(), QLatin1String(texts[i]));
+    }
+    EXPECT_TRUE(other.textStyle(cursor.charFormat().intProperty(kTextStyleProperty)).has(fsItalic));
+    EXPECT_EQ(table->format().border(), 1);
+    // The line came in as a line of ours; what is shown is what was stored.
+    const RichDocument reloaded = DocumentFormat::capture(*second.document(), other, {});
+    const RichDocument pasted = DocumentFormat::capture(*editor.document(), this->table, {});
+    EXPECT_EQ(DocumentFormat::plainText(reloaded), DocumentFormat::plainText(pasted));
+    bool line = false;
+    for (const DocumentParagraph& p : reloaded.paragraphs)
+        for (const DocumentItem& item : p.items)
+            line = line || item.kind == ItemKind::HLine;
+    EXPECT_TRUE(line);
+}
+
+TEST_F(EditorTest, AConversionThatChangesNothingLeavesNothingToUndo)
+{
+    // The size box asks again when it is left after Enter: the second time finds the same style.
+    int calls = 0;
+    editor.OnStyleConversion = [&](DBRichViewEdit*, int styleNo, int, bool, int& result) {
+        ++calls;
+        FontInfo w = table.textStyle(styleNo);
+        w.Size = 12;
+        result = table.findOrAddTextStyle(w, styleNo);
+    };
+    select(1, 5);
+    for (int i = 0; i < 3; ++i)
+        editor.ApplyStyleConversion(6);
+    EXPECT_EQ(calls, 6);
+    editor.OnParaStyleConversion = [](DBRichViewEdit*, int styleNo, int, bool, int& result) { result = styleNo; };
+    editor.ApplyParaStyleConversion(1);
+    editor.undo();
+    EXPECT_EQ(styleNumbers(editor), (std::vector<int>{0, 0, 1, 1, 0, 0}));
+    EXPECT_FALSE(editor.document()->isUndoAvailable());
+}
+
+TEST_F(EditorTest, APictureFileKeepsItsBytesAndOneBeyondTheLimitIsScaledDownWithAMessage)
+{
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedDialogs scoped(&dialogs);
+    QTemporaryDir folder;
+    auto jpegFile = [&](const char* name, QSize size) {
+        QImage photo(size, QImage::Format_RGB32);
+        photo.fill(qRgb(30, 160, 90));
+        const QString path = folder.filePath(QLatin1String(name));
+        EXPECT_TRUE(photo.save(path, "JPEG", 60));
+        return path;
+    };
+    const QString small = jpegFile("small.jpg", {40, 30});
+    const QString huge = jpegFile("huge.jpg", {7296, 5472}); // 40 megapixels
+
+    select(6, 6);
+    ASSERT_TRUE(editor.insertPictureFile(small));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    ASSERT_TRUE(editor.insertPictureFile(huge));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(QLatin1String("scaled down to 6688 x 5016")));
+    EXPECT_FALSE(editor.insertPictureFile(folder.filePath(QStringLiteral("missing.jpg"))));
+
+    const QByteArray stored = editor.saveDocument();
+    DBRichViewEdit second;
+    second.loadDocument(stored);
+    const RichDocument back = DocumentFormat::capture(*second.document(), *second.rvStyle(), {});
+    ASSERT_EQ(back.pictures.size(), 2u);
+    QFile file(small);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.pictures[0].encoded, file.readAll());
+    QBuffer scaled;
+    scaled.setData(back.pictures[1].encoded);
+    scaled.open(QIODevice::ReadOnly);
+    EXPECT_EQ(QImageReader(&scaled).size(), QSize(6688, 5016));
+}
+
+TEST_F(EditorTest, ARunOfAMegabyteWithoutSpacesLoadsAndWraps)
+{
+    RichDocument d;
+    DocumentParagraph p;
+    DocumentItem run;
+    run.text = QString(1 << 20, QLatin1Char('x'));
+    p.items.push_back(run);
+    d.paragraphs.push_back(p);
+    editor.resize(600, 400);
+    editor.loadDocument(DocumentFormat::write(d));
+    EXPECT_EQ(editor.wordWrapMode(), QTextOption::WrapAnywhere);
+    const QTextBlock block = editor.document()->firstBlock();
+    editor.show();
+    QApplication::processEvents();
+    EXPECT_GT(block.layout()->lineCount(), 100);
+
+    d.paragraphs[0].items[0].text = QStringLiteral("short words again");
+    editor.loadDocument(DocumentFormat::write(d));
+    EXPECT_EQ(editor.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }

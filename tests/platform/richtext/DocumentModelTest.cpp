@@ -44,8 +44,14 @@ const ParaCase kParaCases[] = {
     {"space before", [](ParaInfo& p) { p.SpaceBefore = 12; }},
     {"space after", [](ParaInfo& p) { p.SpaceAfter = 8; }},
     {"line spacing", [](ParaInfo& p) { p.LineSpacing = 150; }},
-    {"border", [](ParaInfo& p) { p.Border = {bsLeft | bsBottom, 2, 0xFF0000, 4}; }},
-    {"border and indents", [](ParaInfo& p) { p.Border = {bsAll, 3, 0x00FF00, 1}, p.LeftIndent = 20, p.SpaceBefore = 5; }},
+    {"border",
+     [](ParaInfo& p) {
+         p.Border = {bsLeft | bsBottom, 2, 0xFF0000, 4};
+     }},
+    {"border and indents",
+     [](ParaInfo& p) {
+         p.Border = {bsAll, 3, 0x00FF00, 1}, p.LeftIndent = 20, p.SpaceBefore = 5;
+     }},
     {"no wrap", [](ParaInfo& p) { p.NoWrap = true; }},
     {"page break before", [](ParaInfo& p) { p.PageBreakBefore = true; }},
 };

@@ -8,7 +8,6 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
-#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -52,12 +51,9 @@ void RVActionsResource::createInsertActions()
         const QString file = ui::dialogs().openPicture(QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"));
         if (file.isEmpty())
             return;
-        QImageReader reader(file);
-        const QImage picture = reader.read();
-        if (picture.isNull())
+        // The file's own bytes are kept; a picture beyond what a text keeps comes in scaled down.
+        if (!m_editor->insertPictureFile(file))
             ui::dialogs().showError(QStringLiteral("Cannot read the picture \"%1\".").arg(file));
-        else
-            m_editor->insertPicture(picture);
     });
     connect(rvActionInsertHyperlink1, &QAction::triggered, this, [this] {
         if (!m_editor || !m_editor->textCursor().hasSelection())

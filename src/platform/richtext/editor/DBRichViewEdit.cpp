@@ -5,7 +5,14 @@
 #include "platform/db/Field.h"
 #include "platform/widgets/FieldDataLink.h"
 
+#include "platform/ui/Dialogs.h"
+
+#include <QFile>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextTable>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -17,6 +24,7 @@
 #include <QUrl>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace richtext {
@@ -31,7 +39,7 @@ struct Piece
     QTextCharFormat format;
 };
 
-/// The text runs (pictures left out) of [start, end), in document order.
+/// The text runs (pictures and lines left out) of [start, end), in document order.
 std::vector<Piece> textPieces(const QTextDocument* document, int start, int end)
 {
     std::vector<Piece> pieces;
@@ -41,7 +49,8 @@ std::vector<Piece> textPieces(const QTextDocument* document, int start, int end)
             const QTextFragment fragment = it.fragment();
             const int from = std::max(start, fragment.position());
             const int to = std::min(end, fragment.position() + fragment.length());
-            if (from >= to || fragment.charFormat().isImageFormat())
+            // Pictures and lines are objects, not text: they keep their own formats.
+            if (from >= to || fragment.charFormat().objectType() != QTextFormat::NoObject)
                 continue;
             pieces.push_back(
                 {from, to, fragment.charFormat().property(kTextStyleProperty).toInt(), fragment.charFormat()});
@@ -58,6 +67,7 @@ DBRichViewEdit::DBRichViewEdit(QWidget* parent) : QTextEdit(parent), BoundContro
     connect(document(), &QTextDocument::contentsChanged, this, &DBRichViewEdit::onContentsChanged);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { updateCurrentStyles(false); });
     connect(this, &QTextEdit::currentCharFormatChanged, this, [this] { updateCurrentStyles(false); });
+    registerDocumentObjects(document());
     Clear();
 }
 
@@ -106,7 +116,11 @@ void DBRichViewEdit::applyTextStyleMapping(const std::function<int(int)>& conver
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
         // Nothing selected: the caret's style changes, for the text typed next.
-        QTextCharFormat format = m_style->charFormat(convert(currentTextStyleNo()));
+        const int current = currentTextStyleNo();
+        const int converted = convert(current);
+        if (converted == current && currentCharFormat().hasProperty(kTextStyleProperty))
+            return;
+        QTextCharFormat format = m_style->charFormat(converted);
         setCurrentCharFormat(format);
         if (cursor.block().length() == 1)
             cursor.setBlockCharFormat(format);
@@ -121,6 +135,9 @@ void DBRichViewEdit::applyTextStyleMapping(const std::function<int(int)>& conver
     QTextCursor edit(document());
     edit.beginEditBlock();
     for (const Piece& piece : pieces) {
+        // A conversion that changes nothing takes no editing step (asked again, it leaves nothing to undo).
+        if (answers[piece.styleNo] == piece.styleNo && piece.format.hasProperty(kTextStyleProperty))
+            continue;
         QTextCharFormat format = m_style->charFormat(answers[piece.styleNo]);
         if (piece.format.isAnchor()) {
             format.setAnchor(true);
@@ -153,8 +170,12 @@ void DBRichViewEdit::applyParaStyleMapping(const std::function<int(int)>& conver
     QTextCursor edit(document());
     edit.beginEditBlock();
     for (const QTextBlock& block : blocks) {
+        const QTextBlockFormat current = block.blockFormat();
+        const int no = current.intProperty(kParaStyleProperty);
+        if (answers[no] == no && current.hasProperty(kParaStyleProperty))
+            continue;
         edit.setPosition(block.position());
-        edit.setBlockFormat(m_style->blockFormat(answers[block.blockFormat().property(kParaStyleProperty).toInt()]));
+        edit.setBlockFormat(m_style->blockFormat(answers[no]));
     }
     edit.endEditBlock();
     updateCurrentStyles(true);
@@ -183,6 +204,9 @@ void DBRichViewEdit::Format()
 
 QByteArray DBRichViewEdit::saveDocument() const
 {
+    // A document not read yet is still the one stored.
+    if (m_pending)
+        return m_pendingBytes;
     return DocumentFormat::write(DocumentFormat::capture(*document(), *m_style, DocProperties));
 }
 
@@ -197,29 +221,102 @@ void DBRichViewEdit::loadDocument(const QByteArray& bytes)
     const RichDocument stored = DocumentFormat::read(bytes);
     {
         QScopedValueRollback<bool> loading(m_loading, true);
+        // Nothing of the load is undone: no undo records are kept while it is built.
+        document()->setUndoRedoEnabled(false);
         DocumentFormat::insertMerged(stored, *document(), *m_style);
+        document()->setUndoRedoEnabled(true);
         DocProperties = stored.properties;
         QTextCursor cursor(document());
         setTextCursor(cursor);
-        document()->clearUndoRedoStacks();
     }
+    chooseWrapMode();
     updateCurrentStyles(true);
+}
+
+void DBRichViewEdit::chooseWrapMode()
+{
+    int longest = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && longest <= kLongRun; block = block.next()) {
+        const QString text = block.text();
+        if (text.size() <= kLongRun)
+            continue;
+        int run = 0;
+        for (const QChar c : text) {
+            run = c.isSpace() || c == QLatin1Char('-') ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+    }
+    setWordWrapMode(longest > kLongRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void DBRichViewEdit::setLoadWhenShown(bool on)
+{
+    m_loadWhenShown = on;
+    if (!on)
+        loadPending();
+}
+
+void DBRichViewEdit::loadPending()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    display(std::exchange(m_pendingBytes, QByteArray()));
+}
+
+void DBRichViewEdit::showEvent(QShowEvent* event)
+{
+    loadPending();
+    QTextEdit::showEvent(event);
+}
+
+void DBRichViewEdit::paintEvent(QPaintEvent* event)
+{
+    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    {
+        QPainter painter(viewport());
+        paintBackground(painter, *document(), viewport()->rect());
+    }
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    painter.translate(-offset);
+    paintParagraphBorders(painter, *document(), QRectF(offset, QSizeF(viewport()->size())));
 }
 
 void DBRichViewEdit::insertPicture(const QImage& picture)
 {
     if (isReadOnly() || picture.isNull())
         return;
-    int index = 0;
-    QString name;
-    do
-        name = QStringLiteral("picture:%1").arg(index++);
-    while (document()->resource(QTextDocument::ImageResource, QUrl(name)).isValid());
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    insertPicture(pictureDataOf(picture));
+}
+
+bool DBRichViewEdit::insertPictureFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const PictureData picture = readPictureData(file.readAll());
+    if (picture.image.isNull())
+        return false;
+    insertPicture(picture);
+    return true;
+}
+
+void DBRichViewEdit::insertPicture(const PictureData& picture)
+{
+    if (isReadOnly() || picture.image.isNull())
+        return;
+    if (picture.scaled)
+        ui::dialogs().showMessage(
+            QStringLiteral("The picture is larger than a text keeps (%1 megapixels); it is inserted scaled down to "
+                           "%2 x %3 pixels.")
+                .arg(kMaxPicturePixels / 1000000)
+                .arg(picture.image.width())
+                .arg(picture.image.height()));
     QTextImageFormat format;
-    format.setName(name);
-    format.setWidth(picture.width());
-    format.setHeight(picture.height());
+    format.setName(addPicture(*document(), picture));
+    format.setWidth(picture.image.width());
+    format.setHeight(picture.image.height());
     textCursor().insertImage(format);
 }
 
@@ -245,9 +342,24 @@ QString DBRichViewEdit::currentLinkTarget() const
 
 void DBRichViewEdit::displayField(db::Field* field)
 {
+    const QByteArray bytes = field ? field->asBytes() : QByteArray();
+    if (m_loadWhenShown && !isVisible()) {
+        m_error.clear();
+        setReadOnly(false);
+        Clear();
+        m_pendingBytes = bytes;
+        m_pending = true;
+        return;
+    }
+    m_pending = false;
+    m_pendingBytes.clear();
+    display(bytes);
+}
+
+void DBRichViewEdit::display(const QByteArray& bytes)
+{
     m_error.clear();
     setReadOnly(false);
-    const QByteArray bytes = field ? field->asBytes() : QByteArray();
     try {
         loadDocument(bytes);
         return;
@@ -269,7 +381,7 @@ void DBRichViewEdit::displayField(db::Field* field)
 
 void DBRichViewEdit::storeField(db::Field* field)
 {
-    if (!m_error.isEmpty())
+    if (!m_error.isEmpty() || m_pending)
         return;
     field->setAsBytes(saveDocument());
 }
@@ -278,6 +390,15 @@ void DBRichViewEdit::insertFromMimeData(const QMimeData* source)
 {
     if (isReadOnly())
         return;
+    // One editing step: what comes in together with the styles it is given.
+    QTextCursor step = textCursor();
+    step.beginEditBlock();
+    insertMimeData(source);
+    step.endEditBlock();
+}
+
+void DBRichViewEdit::insertMimeData(const QMimeData* source)
+{
     if (source->hasImage() && !source->hasHtml() && !source->hasText()) {
         insertPicture(qvariant_cast<QImage>(source->imageData()));
         return;
@@ -300,8 +421,12 @@ void DBRichViewEdit::insertFromMimeData(const QMimeData* source)
         cursor.endEditBlock();
         return;
     }
+    const int from = textCursor().selectionStart();
     QTextEdit::insertFromMimeData(source);
-    adoptForeignFormats();
+    const int to = textCursor().position();
+    adoptForeignFormats(from, to);
+    if (to - from > kLongRun)
+        chooseWrapMode();
 }
 
 void DBRichViewEdit::keyPressEvent(QKeyEvent* event)
@@ -347,11 +472,43 @@ void DBRichViewEdit::updateCurrentStyles(bool force)
     }
 }
 
-void DBRichViewEdit::adoptForeignFormats()
+void DBRichViewEdit::adoptForeignFormats(int from, int to)
 {
     QTextCursor edit(document());
     edit.beginEditBlock();
-    for (const Piece& piece : textPieces(document(), 0, document()->characterCount())) {
+    // A line from outside becomes a line of ours, alone in its paragraph as the ruler was.
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (!format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            continue;
+        format.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        edit.setPosition(block.position());
+        edit.setBlockFormat(format);
+        if (block.length() == 1) {
+            edit.insertText(QString(QChar::ObjectReplacementCharacter), toHLineFormat(HLineInfo()));
+            ++to;
+        }
+    }
+    // Tables from outside show and keep the properties of ours.
+    QSet<QTextTable*> tables;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next())
+        if (QTextTable* table = QTextCursor(block).currentTable())
+            tables.insert(table);
+    for (QTextTable* table : std::as_const(tables)) {
+        const TableInfo info = tableInfoOf(table->format());
+        QTextTableFormat format = toTableFormat(info);
+        format.setColumnWidthConstraints(table->format().columnWidthConstraints());
+        table->setFormat(format);
+        for (int row = 0; row < table->rows(); ++row)
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() == row && cell.column() == column)
+                    cell.setFormat(toCellFormat(cellInfoOf(cell.format().toTableCellFormat(), info)));
+            }
+    }
+    for (const Piece& piece : textPieces(document(), from, to)) {
         if (piece.format.hasProperty(kTextStyleProperty))
             continue;
         const FontInfo w = fontInfoOf(piece.format);
@@ -364,7 +521,8 @@ void DBRichViewEdit::adoptForeignFormats()
         edit.setPosition(piece.to, QTextCursor::KeepAnchor);
         edit.setCharFormat(format);
     }
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
         const QTextBlockFormat current = block.blockFormat();
         if (current.hasProperty(kParaStyleProperty))
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/richtext/model/DocumentModel.h"
 #include "platform/richtext/model/RVStyle.h"
 
 #include "platform/widgets/BoundControl.h"
@@ -70,8 +71,23 @@ public:
     /// Why the current row's document could not be shown; empty when it was.
     QString documentError() const { return m_error; }
 
-    /// Inserts a picture at the caret, as a user's change.
+    /// Inserts a picture at the caret, as a user's change. A picture beyond the size a document keeps is
+    /// scaled down to it, with a message.
     void insertPicture(const QImage& picture);
+    /// The same for a picture file: its bytes are kept as they are (a JPEG stays that JPEG) unless it has to be
+    /// scaled down. Returns false, changing nothing, when the file is no picture it can read.
+    bool insertPictureFile(const QString& path);
+    /// The same for a picture already read.
+    void insertPicture(const PictureData& picture);
+
+    /// While on, a row's document is read only when the editor is shown (or its document is asked for):
+    /// an editor in a hidden window does not load every document the dataset passes.
+    void setLoadWhenShown(bool on);
+    /// Reads a document that waits for the editor to be shown, now.
+    void loadPending();
+    /// The length of a run without a break opportunity beyond which the editor breaks lines anywhere, as
+    /// Qt's line layout takes time growing with the square of such a run.
+    static constexpr int kLongRun = 4000;
     /// Makes the characters [from, to) a link to `target` in the text style `styleNo`, as a user's change.
     void makeLink(int from, int to, const QString& target, int styleNo);
     /// The link target under the caret, or empty.
@@ -92,6 +108,8 @@ signals:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -100,12 +118,19 @@ private:
     void updateCurrentStyles(bool force);
     /// Gives text and paragraphs that carry no style number (pasted from outside) the numbers of equal
     /// styles, appending styles where needed.
-    void adoptForeignFormats();
+    void adoptForeignFormats(int from, int to);
+    void insertMimeData(const QMimeData* source);
+    /// Breaks lines anywhere when the document holds a run longer than kLongRun, at word boundaries otherwise.
+    void chooseWrapMode();
+    void display(const QByteArray& bytes);
 
     RVStyle m_ownStyle;
     RVStyle* m_style = &m_ownStyle;
     QString m_error;
     bool m_loading = false;
+    bool m_loadWhenShown = false;
+    bool m_pending = false;
+    QByteArray m_pendingBytes;
     int m_lastTextStyle = -1;
     int m_lastParaStyle = -1;
 };

@@ -3,12 +3,14 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QImageReader>
-#include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -23,11 +25,32 @@ QString DocumentError::message() const
     return QString::fromStdString(what());
 }
 
+// Layout (QDataStream, Qt 6.0 encoding, big-endian):
+//   magic "RVDOC\r\n\x1a", version u16
+//   text styles: u32 n, each name, font, size i32, style u8, colour u32, back colour u32, charset i32, jump,
+//       standard; from version 2 also style-ex u8, script u8, letter spacing i32
+//   paragraph styles: u32 n, each name, alignment i32, left indent i32, background u32, standard; from
+//       version 2 also right, first-line indents, space before, after, line spacing (i32 each), border
+//       (sides u8, width i32, colour u32, padding i32), flags u8 (1 no wrap, 2 page break before)
+//   document properties: u32 n, strings
+//   pictures: u32 n, each its encoded bytes (version 1: PNG; from version 2 the bytes it came in)
+//   version 2: lists (u32 n, each kind u8, level i32, start i32); background (colour u32, picture i32,
+//       placement u8)
+//   paragraphs: u32 n, each paragraph style i32, (version 2: list i32), u32 items, each kind u8 then
+//       text:    style i32, text, target
+//       picture: picture i32, width i32, height i32, (version 2: alignment u8)
+//       line:    width i32, colour u32                                           (version 2)
+//       table:   rows i32, columns i32, width i32, alignment u8, border i32, border colour u32,
+//                spacing i32, padding i32, background u32, u32 cells, each row, column, row span,
+//                column span (i32), sides u8, border i32, border colour u32, padding i32, width i32,
+//                vertical alignment u8, background u32, then its paragraphs as above  (version 2)
+
 namespace {
 
 const char kMagic[8] = {'R', 'V', 'D', 'O', 'C', '\r', '\n', '\x1a'};
 constexpr quint32 kMaxStyles = 1u << 16;
-constexpr int kMaxPictureSide = 16384;
+constexpr int kMaxLength = 100000; ///< the largest indent, spacing or width in pixels a document keeps
+constexpr int kMaxLine = 1000;     ///< the widest border or line, and the most padding
 
 [[noreturn]] void damaged(const QString& what)
 {
@@ -38,7 +61,8 @@ constexpr int kMaxPictureSide = 16384;
 class Reader
 {
 public:
-    explicit Reader(const QByteArray& bytes) : m_bytes(bytes), m_stream(m_bytes)
+    Reader(const QByteArray& bytes, bool decodePictures)
+        : m_bytes(bytes), m_stream(m_bytes), m_decodePictures(decodePictures)
     {
         m_stream.setVersion(QDataStream::Qt_6_0);
     }
@@ -52,6 +76,23 @@ public:
         return value;
     }
 
+    /// A number that must lie within [low, high].
+    qint32 within(const char* what, qint32 low, qint32 high)
+    {
+        const auto value = get<qint32>(what);
+        if (value < low || value > high)
+            damaged(QStringLiteral("%1 has impossible values").arg(QLatin1String(what)));
+        return value;
+    }
+
+    quint8 byteWithin(const char* what, quint8 high)
+    {
+        const auto value = get<quint8>(what);
+        if (value > high)
+            damaged(QStringLiteral("%1 has impossible values").arg(QLatin1String(what)));
+        return value;
+    }
+
     /// A count of elements of at least one byte each: never more than the bytes left.
     quint32 count(const char* what, quint32 limit)
     {
@@ -62,67 +103,552 @@ public:
         return n;
     }
 
+    quint64 left() const { return static_cast<quint64>(m_stream.device()->bytesAvailable()); }
+    bool decodePictures() const { return m_decodePictures; }
     QDataStream& stream() { return m_stream; }
+
+    quint16 version = 0;
+    qint32 textStyles = 0;
+    qint32 paraStyles = 0;
+    qint32 pictures = 0;
+    qint32 lists = 0;
 
 private:
     QByteArray m_bytes;
     QDataStream m_stream;
+    bool m_decodePictures;
 };
 
-QDataStream& operator<<(QDataStream& s, const FontInfo& f)
+// ---------------------------------------------------------------- writing
+
+void writeFont(QDataStream& s, const FontInfo& f)
 {
-    return s << f.StyleName << f.FontName << qint32(f.Size) << quint8(f.Style) << quint32(f.color)
-             << quint32(f.BackColor) << qint32(f.Charset) << f.Jump << f.Standard;
+    s << f.StyleName << f.FontName << qint32(f.Size) << quint8(f.Style) << quint32(f.color) << quint32(f.BackColor)
+      << qint32(f.Charset) << f.Jump << f.Standard << quint8(f.StyleEx) << quint8(f.Script) << qint32(f.CharSpacing);
 }
+
+void writePara(QDataStream& s, const ParaInfo& p)
+{
+    s << p.StyleName << qint32(p.Alignment) << qint32(p.LeftIndent) << quint32(p.Background) << p.Standard
+      << qint32(p.RightIndent) << qint32(p.FirstIndent) << qint32(p.SpaceBefore) << qint32(p.SpaceAfter)
+      << qint32(p.LineSpacing) << quint8(p.Border.Sides) << qint32(p.Border.Width) << quint32(p.Border.color)
+      << qint32(p.Border.Padding) << quint8((p.NoWrap ? 1 : 0) | (p.PageBreakBefore ? 2 : 0));
+}
+
+void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& paragraphs);
+
+void writeTable(QDataStream& s, const DocumentTable& t)
+{
+    s << qint32(t.rows) << qint32(t.columns) << qint32(t.info.Width) << quint8(t.info.Alignment)
+      << qint32(t.info.BorderWidth) << quint32(t.info.BorderColor) << qint32(t.info.CellSpacing)
+      << qint32(t.info.CellPadding) << quint32(t.info.Background) << quint32(t.cells.size());
+    for (const DocumentCell& c : t.cells) {
+        s << qint32(c.row) << qint32(c.column) << qint32(c.rowSpan) << qint32(c.columnSpan)
+          << quint8(c.info.BorderSides) << qint32(c.info.BorderWidth) << quint32(c.info.BorderColor)
+          << qint32(c.info.Padding) << qint32(c.info.Width) << quint8(c.info.VAlign) << quint32(c.info.Background);
+        writeParagraphs(s, c.paragraphs);
+    }
+}
+
+void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& paragraphs)
+{
+    s << quint32(paragraphs.size());
+    for (const DocumentParagraph& paragraph : paragraphs) {
+        s << qint32(paragraph.paraNo) << qint32(paragraph.listIndex) << quint32(paragraph.items.size());
+        for (const DocumentItem& item : paragraph.items) {
+            s << quint8(item.kind);
+            switch (item.kind) {
+            case ItemKind::Text:
+                s << qint32(item.styleNo) << item.text << item.target;
+                break;
+            case ItemKind::Picture:
+                s << qint32(item.pictureIndex) << qint32(item.width) << qint32(item.height) << quint8(item.align);
+                break;
+            case ItemKind::HLine:
+                s << qint32(item.hline.Width) << quint32(item.hline.color);
+                break;
+            case ItemKind::Table:
+                writeTable(s, item.table ? *item.table : DocumentTable());
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- reading
 
 FontInfo readFont(Reader& r)
 {
+    const char* what = "a text style";
     FontInfo f;
-    f.StyleName = r.get<QString>("a text style");
-    f.FontName = r.get<QString>("a text style");
-    f.Size = r.get<qint32>("a text style");
-    f.Style = r.get<quint8>("a text style");
-    f.color = r.get<quint32>("a text style");
-    f.BackColor = r.get<quint32>("a text style");
-    f.Charset = r.get<qint32>("a text style");
-    f.Jump = r.get<bool>("a text style");
-    f.Standard = r.get<bool>("a text style");
-    // Sizes are kept as they were given (the bars enforce no range); only the style set has a fixed range.
-    if (f.Style > 15)
-        damaged(QStringLiteral("a text style has impossible values"));
+    f.StyleName = r.get<QString>(what);
+    f.FontName = r.get<QString>(what);
+    f.Size = r.get<qint32>(what);
+    // Sizes are kept as they were given (the bars enforce no range); the other values have fixed ranges.
+    f.Style = r.byteWithin(what, fsBold | fsItalic | fsUnderline | fsStrikeOut);
+    f.color = r.get<quint32>(what);
+    f.BackColor = r.get<quint32>(what);
+    f.Charset = r.get<qint32>(what);
+    f.Jump = r.get<bool>(what);
+    f.Standard = r.get<bool>(what);
+    if (r.version >= 2) {
+        f.StyleEx = r.byteWithin(what, fsOverline | fsAllCaps);
+        f.Script = r.byteWithin(what, spSuperscript);
+        f.CharSpacing = r.within(what, -kMaxLine, kMaxLine);
+    }
     return f;
 }
 
 ParaInfo readPara(Reader& r)
 {
+    const char* what = "a paragraph style";
     ParaInfo p;
-    p.StyleName = r.get<QString>("a paragraph style");
-    p.Alignment = r.get<qint32>("a paragraph style");
-    p.LeftIndent = r.get<qint32>("a paragraph style");
-    p.Background = r.get<quint32>("a paragraph style");
-    p.Standard = r.get<bool>("a paragraph style");
-    if (p.Alignment < 0 || p.Alignment > 3)
-        damaged(QStringLiteral("a paragraph style has impossible values"));
+    p.StyleName = r.get<QString>(what);
+    p.Alignment = r.within(what, 0, 3);
+    p.LeftIndent = r.get<qint32>(what); // kept as given, as the sizes of text styles
+    p.Background = r.get<quint32>(what);
+    p.Standard = r.get<bool>(what);
+    if (r.version >= 2) {
+        p.RightIndent = r.within(what, -kMaxLength, kMaxLength);
+        p.FirstIndent = r.within(what, -kMaxLength, kMaxLength);
+        p.SpaceBefore = r.within(what, 0, kMaxLength);
+        p.SpaceAfter = r.within(what, 0, kMaxLength);
+        p.LineSpacing = r.within(what, 1, 1000);
+        p.Border.Sides = r.byteWithin(what, bsAll);
+        p.Border.Width = r.within(what, 0, kMaxLine);
+        p.Border.color = r.get<quint32>(what);
+        p.Border.Padding = r.within(what, 0, kMaxLine);
+        const quint8 flags = r.byteWithin(what, 3);
+        p.NoWrap = flags & 1;
+        p.PageBreakBefore = flags & 2;
+    }
     return p;
 }
 
-QImage readPicture(const QByteArray& data)
+PictureData readPicture(const QByteArray& data, bool decode)
 {
     QBuffer buffer;
     buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+    if (!reader.size().isValid())
         damaged(QStringLiteral("a picture has no readable size"));
-    QImage image = reader.read();
-    if (image.isNull())
+    if (!decode)
+        return PictureData{QImage(), data, false};
+    // A picture beyond the limit (stored before there was one) is shown scaled down, never refused.
+    PictureData picture = readPictureData(data);
+    if (picture.image.isNull())
         damaged(QStringLiteral("a picture cannot be read"));
-    return image;
+    return picture;
 }
 
-QString pictureName(int index)
+std::vector<DocumentParagraph> readParagraphs(Reader& r, int depth);
+
+std::shared_ptr<DocumentTable> readTable(Reader& r, int depth)
 {
-    return QStringLiteral("rvpicture:%1").arg(index);
+    const char* what = "a table";
+    if (depth >= DocumentFormat::kMaxNesting)
+        damaged(QStringLiteral("its tables are nested too deep"));
+    auto t = std::make_shared<DocumentTable>();
+    t->rows = r.within(what, 1, int(DocumentFormat::kMaxTableCells));
+    t->columns = r.within(what, 1, int(DocumentFormat::kMaxTableCells));
+    if (qint64(t->rows) * t->columns > DocumentFormat::kMaxTableCells)
+        damaged(QStringLiteral("a table is too large"));
+    t->info.Width = r.within(what, -100, kMaxLength);
+    t->info.Alignment = r.byteWithin(what, 2);
+    t->info.BorderWidth = r.within(what, 0, kMaxLine);
+    t->info.BorderColor = r.get<quint32>(what);
+    t->info.CellSpacing = r.within(what, 0, kMaxLine);
+    t->info.CellPadding = r.within(what, 0, kMaxLine);
+    t->info.Background = r.get<quint32>(what);
+    std::vector<bool> taken(std::size_t(t->rows) * t->columns);
+    for (quint32 i = 0, n = r.count("table cells", quint32(taken.size())); i < n; ++i) {
+        DocumentCell c;
+        c.row = r.within(what, 0, t->rows - 1);
+        c.column = r.within(what, 0, t->columns - 1);
+        c.rowSpan = r.within(what, 1, t->rows - c.row);
+        c.columnSpan = r.within(what, 1, t->columns - c.column);
+        for (int row = c.row; row < c.row + c.rowSpan; ++row)
+            for (int column = c.column; column < c.column + c.columnSpan; ++column) {
+                if (taken[std::size_t(row) * t->columns + column])
+                    damaged(QStringLiteral("table cells overlap"));
+                taken[std::size_t(row) * t->columns + column] = true;
+            }
+        c.info.BorderSides = r.byteWithin(what, bsAll);
+        c.info.BorderWidth = r.within(what, 0, kMaxLine);
+        c.info.BorderColor = r.get<quint32>(what);
+        c.info.Padding = r.within(what, 0, kMaxLine);
+        c.info.Width = r.within(what, 0, kMaxLength);
+        c.info.VAlign = r.byteWithin(what, cvBottom);
+        c.info.Background = r.get<quint32>(what);
+        c.paragraphs = readParagraphs(r, depth + 1);
+        t->cells.push_back(std::move(c));
+    }
+    return t;
+}
+
+DocumentItem readItem(Reader& r, int depth)
+{
+    DocumentItem item;
+    const auto kind = r.get<quint8>("a paragraph item");
+    if (kind > (r.version >= 2 ? quint8(ItemKind::Table) : quint8(ItemKind::Picture)))
+        damaged(QStringLiteral("an item is of an unknown kind"));
+    item.kind = ItemKind(kind);
+    switch (item.kind) {
+    case ItemKind::Text:
+        item.styleNo = r.get<qint32>("a text item");
+        item.text = r.get<QString>("a text item");
+        item.target = r.get<QString>("a text item");
+        if (item.styleNo < 0 || item.styleNo >= r.textStyles)
+            damaged(QStringLiteral("a text item names a missing text style"));
+        break;
+    case ItemKind::Picture:
+        item.pictureIndex = r.get<qint32>("a picture item");
+        item.width = r.get<qint32>("a picture item");
+        item.height = r.get<qint32>("a picture item");
+        if (r.version >= 2)
+            item.align = r.byteWithin("a picture item", paBottom);
+        if (item.pictureIndex < 0 || item.pictureIndex >= r.pictures || item.width < 0 ||
+            item.width > kMaxPictureSide || item.height < 0 || item.height > kMaxPictureSide)
+            damaged(QStringLiteral("a picture item is inconsistent"));
+        break;
+    case ItemKind::HLine:
+        item.hline.Width = r.within("a line", 0, kMaxLine);
+        item.hline.color = r.get<quint32>("a line");
+        break;
+    case ItemKind::Table:
+        item.table = readTable(r, depth);
+        break;
+    }
+    return item;
+}
+
+std::vector<DocumentParagraph> readParagraphs(Reader& r, int depth)
+{
+    std::vector<DocumentParagraph> paragraphs;
+    for (quint32 i = 0, n = r.count("paragraphs", UINT32_MAX); i < n; ++i) {
+        DocumentParagraph paragraph;
+        paragraph.paraNo = r.get<qint32>("a paragraph");
+        if (paragraph.paraNo < 0 || paragraph.paraNo >= r.paraStyles)
+            damaged(QStringLiteral("a paragraph names a missing paragraph style"));
+        if (r.version >= 2)
+            paragraph.listIndex = r.within("a paragraph", -1, r.lists - 1);
+        for (quint32 j = 0, m = r.count("paragraph items", UINT32_MAX); j < m; ++j) {
+            DocumentItem item = readItem(r, depth);
+            if (item.kind == ItemKind::Table && m != 1)
+                damaged(QStringLiteral("a table shares its paragraph"));
+            paragraph.items.push_back(std::move(item));
+        }
+        paragraphs.push_back(std::move(paragraph));
+    }
+    if (paragraphs.empty())
+        damaged(QStringLiteral("it holds no paragraph"));
+    return paragraphs;
+}
+
+RichDocument readDocument(const QByteArray& bytes, bool decodePictures)
+{
+    if (bytes.size() < static_cast<int>(sizeof kMagic) + 2 || !bytes.startsWith(QByteArray(kMagic, sizeof kMagic)))
+        throw DocumentError(QStringLiteral("The stored document is not in a format this editor reads."));
+    Reader r(bytes, decodePictures);
+    r.stream().skipRawData(sizeof kMagic);
+    r.version = r.get<quint16>("its header");
+    if (r.version == 0 || r.version > DocumentFormat::kVersion)
+        throw DocumentError(
+            QStringLiteral("The stored document has version %1, which this editor does not read.").arg(r.version));
+    RichDocument document;
+    document.styles.TextStyles.clear();
+    document.styles.ParaStyles.clear();
+    for (quint32 i = 0, n = r.count("text styles", kMaxStyles); i < n; ++i)
+        document.styles.TextStyles.push_back(readFont(r));
+    for (quint32 i = 0, n = r.count("paragraph styles", kMaxStyles); i < n; ++i)
+        document.styles.ParaStyles.push_back(readPara(r));
+    if (document.styles.TextStyles.empty() || document.styles.ParaStyles.empty())
+        damaged(QStringLiteral("its style tables are empty"));
+    for (quint32 i = 0, n = r.count("document properties", UINT32_MAX); i < n; ++i)
+        document.properties << r.get<QString>("the document properties");
+    for (quint32 i = 0, n = r.count("pictures", UINT32_MAX); i < n; ++i)
+        document.pictures.push_back(readPicture(r.get<QByteArray>("a picture"), r.decodePictures()));
+    r.textStyles = static_cast<qint32>(document.styles.TextStyles.size());
+    r.paraStyles = static_cast<qint32>(document.styles.ParaStyles.size());
+    r.pictures = static_cast<qint32>(document.pictures.size());
+    if (r.version >= 2) {
+        for (quint32 i = 0, n = r.count("lists", UINT32_MAX); i < n; ++i) {
+            ListInfo list;
+            list.Kind = r.byteWithin("a list", lkUpperRoman);
+            list.Level = r.within("a list", 0, kMaxListLevel);
+            list.Start = r.within("a list", -kMaxLength, kMaxLength);
+            document.lists.push_back(list);
+        }
+        r.lists = static_cast<qint32>(document.lists.size());
+        document.background.color = r.get<quint32>("the background");
+        document.background.pictureIndex = r.within("the background", -1, r.pictures - 1);
+        document.background.placement = r.byteWithin("the background", bpStretched);
+    }
+    document.paragraphs = readParagraphs(r, 0);
+    return document;
+}
+
+// ---------------------------------------------------------------- capturing an editor's document
+
+class Capture
+{
+public:
+    Capture(const QTextDocument& document, RichDocument& result) : m_document(document), m_result(result) {}
+
+    /// The paragraphs of a frame's contents, in order; a table in it is a paragraph of its own.
+    std::vector<DocumentParagraph> frame(QTextFrame::iterator it)
+    {
+        std::vector<DocumentParagraph> paragraphs;
+        for (; !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(child)) {
+                    DocumentParagraph paragraph;
+                    DocumentItem item;
+                    item.kind = ItemKind::Table;
+                    item.table = this->table(table);
+                    paragraph.items.push_back(std::move(item));
+                    paragraphs.push_back(std::move(paragraph));
+                } else {
+                    // A frame of another kind (from pasted HTML) holds paragraphs: they are kept, the frame is not.
+                    std::vector<DocumentParagraph> inner = frame(child->begin());
+                    std::move(inner.begin(), inner.end(), std::back_inserter(paragraphs));
+                }
+                continue;
+            }
+            paragraphs.push_back(block(it.currentBlock()));
+        }
+        return paragraphs;
+    }
+
+private:
+    std::shared_ptr<DocumentTable> table(QTextTable* table)
+    {
+        auto result = std::make_shared<DocumentTable>();
+        result->rows = table->rows();
+        result->columns = table->columns();
+        result->info = tableInfoOf(table->format());
+        for (int row = 0; row < table->rows(); ++row)
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue; // covered by a spanning cell
+                DocumentCell c;
+                c.row = row;
+                c.column = column;
+                c.rowSpan = cell.rowSpan();
+                c.columnSpan = cell.columnSpan();
+                c.info = cellInfoOf(cell.format().toTableCellFormat(), result->info);
+                c.paragraphs = frame(cell.begin());
+                result->cells.push_back(std::move(c));
+            }
+        return result;
+    }
+
+    DocumentParagraph block(const QTextBlock& block)
+    {
+        DocumentParagraph paragraph;
+        paragraph.paraNo = block.blockFormat().intProperty(kParaStyleProperty);
+        if (QTextList* list = block.textList()) {
+            auto found = m_lists.find(list);
+            if (found == m_lists.end()) {
+                found = m_lists.emplace(list, int(m_result.lists.size())).first;
+                m_result.lists.push_back(listInfoOf(list->format()));
+            }
+            paragraph.listIndex = found->second;
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const QTextImageFormat image = format.toImageFormat();
+                const int index = picture(image.name());
+                // A picture whose data the document never had (a pasted reference) has nothing to keep.
+                if (index < 0)
+                    continue;
+                // One item per picture character: a fragment may hold the same picture several times.
+                for (int k = 0; k < fragment.length(); ++k) {
+                    DocumentItem item;
+                    item.kind = ItemKind::Picture;
+                    item.pictureIndex = index;
+                    item.width = std::clamp(qRound(image.width()), 0, kMaxPictureSide);
+                    item.height = std::clamp(qRound(image.height()), 0, kMaxPictureSide);
+                    item.align = pictureAlignOf(image);
+                    paragraph.items.push_back(item);
+                }
+                continue;
+            }
+            if (const std::optional<HLineInfo> line = hlineInfoOf(format)) {
+                for (int k = 0; k < fragment.length(); ++k) {
+                    DocumentItem item;
+                    item.kind = ItemKind::HLine;
+                    item.hline = *line;
+                    paragraph.items.push_back(item);
+                }
+                continue;
+            }
+            DocumentItem item;
+            item.styleNo = format.intProperty(kTextStyleProperty);
+            item.text = fragment.text();
+            if (format.isAnchor())
+                item.target = format.anchorHref();
+            paragraph.items.push_back(std::move(item));
+        }
+        return paragraph;
+    }
+
+public:
+    /// The index of a picture resource in the result, added on first use; -1 when the document has none.
+    int picture(const QString& name)
+    {
+        auto found = m_pictures.find(name);
+        if (found != m_pictures.end())
+            return found->second;
+        PictureData data;
+        data.encoded = encodedPicture(m_document, name);
+        if (data.encoded.isEmpty()) {
+            const QImage image = pictureImage(m_document, name);
+            if (image.isNull())
+                return -1;
+            data = pictureDataOf(image);
+        }
+        const int index = int(m_result.pictures.size());
+        m_result.pictures.push_back(std::move(data));
+        m_pictures.emplace(name, index);
+        return index;
+    }
+
+private:
+    const QTextDocument& m_document;
+    RichDocument& m_result;
+    std::map<QString, int> m_pictures;
+    std::map<const QTextList*, int> m_lists;
+};
+
+// ---------------------------------------------------------------- building an editor's document
+
+class Builder
+{
+public:
+    Builder(const RichDocument& document, const RVStyle& table, std::vector<int> textNumbers,
+            std::vector<int> paraNumbers)
+        : m_document(document), m_table(table), m_textNumbers(std::move(textNumbers)),
+          m_paraNumbers(std::move(paraNumbers)), m_lists(document.lists.size(), nullptr)
+    {}
+
+    /// Fills the paragraphs in from the cursor on; the cursor's block is empty and is the first one used.
+    void paragraphs(QTextCursor& cursor, const std::vector<DocumentParagraph>& paragraphs)
+    {
+        bool fresh = true;
+        for (const DocumentParagraph& paragraph : paragraphs) {
+            if (paragraph.items.size() == 1 && paragraph.items[0].kind == ItemKind::Table) {
+                // Qt keeps a paragraph before and after every table: the one before is the paragraph the
+                // cursor is in, the one after takes the next paragraph.
+                QTextTable* made = table(cursor, *paragraph.items[0].table);
+                cursor = made->lastCursorPosition();
+                cursor.movePosition(QTextCursor::NextBlock);
+                fresh = true;
+                continue;
+            }
+            const QTextBlockFormat blockFormat = m_table.blockFormat(m_paraNumbers[paragraph.paraNo]);
+            if (fresh)
+                cursor.setBlockFormat(blockFormat);
+            else
+                cursor.insertBlock(blockFormat);
+            fresh = false;
+            if (paragraph.listIndex >= 0) {
+                QTextList*& list = m_lists[paragraph.listIndex];
+                if (list)
+                    list->add(cursor.block());
+                else
+                    list = cursor.createList(toListFormat(m_document.lists[paragraph.listIndex]));
+            }
+            for (const DocumentItem& item : paragraph.items)
+                this->item(cursor, item);
+            if (paragraph.items.empty())
+                cursor.setBlockCharFormat(m_table.charFormat(m_textNumbers[0]));
+        }
+    }
+
+private:
+    void item(QTextCursor& cursor, const DocumentItem& item)
+    {
+        switch (item.kind) {
+        case ItemKind::Picture: {
+            QTextImageFormat image;
+            image.setName(pictureName(item.pictureIndex));
+            image.setWidth(item.width);
+            image.setHeight(item.height);
+            setPictureAlign(image, PictureAlign(item.align));
+            cursor.insertImage(image);
+            break;
+        }
+        case ItemKind::HLine:
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), toHLineFormat(item.hline));
+            break;
+        case ItemKind::Table:
+            // Stored only alone in a paragraph; a reader refuses anything else.
+            break;
+        case ItemKind::Text: {
+            QTextCharFormat format = m_table.charFormat(m_textNumbers[item.styleNo]);
+            if (!item.target.isEmpty()) {
+                format.setAnchor(true);
+                format.setAnchorHref(item.target);
+            }
+            cursor.insertText(item.text, format);
+            break;
+        }
+        }
+    }
+
+    QTextTable* table(QTextCursor& cursor, const DocumentTable& t)
+    {
+        QTextTable* table = cursor.insertTable(t.rows, t.columns, toTableFormat(t.info));
+        // Spans first, while every cell is still empty.
+        for (const DocumentCell& c : t.cells)
+            if (c.rowSpan > 1 || c.columnSpan > 1)
+                table->mergeCells(c.row, c.column, c.rowSpan, c.columnSpan);
+        const TableInfo plain = t.info;
+        for (int row = 0; row < t.rows; ++row)
+            for (int column = 0; column < t.columns; ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() == row && cell.column() == column)
+                    cell.setFormat(toCellFormat(cellInfoOf(QTextTableCellFormat(), plain)));
+            }
+        for (const DocumentCell& c : t.cells) {
+            QTextCursor inCell = table->cellAt(c.row, c.column).firstCursorPosition();
+            paragraphs(inCell, c.paragraphs);
+            // After the contents: a table at the start of the cell would take over a format set before.
+            table->cellAt(c.row, c.column).setFormat(toCellFormat(c.info));
+        }
+        applyColumnWidths(table);
+        return table;
+    }
+
+public:
+    static QString pictureName(int index) { return QStringLiteral("rvpicture:%1").arg(index); }
+
+private:
+    const RichDocument& m_document;
+    const RVStyle& m_table;
+    std::vector<int> m_textNumbers;
+    std::vector<int> m_paraNumbers;
+    std::vector<QTextList*> m_lists;
+};
+
+void appendText(const std::vector<DocumentParagraph>& paragraphs, QString& text)
+{
+    for (const DocumentParagraph& paragraph : paragraphs) {
+        for (const DocumentItem& item : paragraph.items) {
+            if (item.kind == ItemKind::Text)
+                text += item.text;
+            else if (item.kind == ItemKind::Table && item.table)
+                for (const DocumentCell& cell : item.table->cells)
+                    appendText(cell.paragraphs, text);
+        }
+        if (paragraph.items.size() != 1 || paragraph.items[0].kind != ItemKind::Table)
+            text += QLatin1Char('\n');
+    }
 }
 
 } // namespace
@@ -136,93 +662,33 @@ QByteArray DocumentFormat::write(const RichDocument& document)
     s << kVersion;
     s << quint32(document.styles.TextStyles.size());
     for (const FontInfo& f : document.styles.TextStyles)
-        s << f;
+        writeFont(s, f);
     s << quint32(document.styles.ParaStyles.size());
     for (const ParaInfo& p : document.styles.ParaStyles)
-        s << p.StyleName << qint32(p.Alignment) << qint32(p.LeftIndent) << quint32(p.Background) << p.Standard;
+        writePara(s, p);
     s << quint32(document.properties.size());
     for (const QString& property : document.properties)
         s << property;
     s << quint32(document.pictures.size());
-    for (const QImage& picture : document.pictures) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        s << png;
-    }
-    s << quint32(document.paragraphs.size());
-    for (const DocumentParagraph& paragraph : document.paragraphs) {
-        s << qint32(paragraph.paraNo) << quint32(paragraph.items.size());
-        for (const DocumentItem& item : paragraph.items) {
-            s << quint8(item.isPicture ? 1 : 0);
-            if (item.isPicture)
-                s << qint32(item.pictureIndex) << qint32(item.width) << qint32(item.height);
-            else
-                s << qint32(item.styleNo) << item.text << item.target;
-        }
-    }
+    for (const PictureData& picture : document.pictures)
+        s << (picture.encoded.isEmpty() ? pictureDataOf(picture.image).encoded : picture.encoded);
+    s << quint32(document.lists.size());
+    for (const ListInfo& list : document.lists)
+        s << quint8(list.Kind) << qint32(list.Level) << qint32(list.Start);
+    s << quint32(document.background.color) << qint32(document.background.pictureIndex)
+      << quint8(document.background.placement);
+    writeParagraphs(s, document.paragraphs);
     return bytes;
 }
 
 RichDocument DocumentFormat::read(const QByteArray& bytes)
 {
-    if (bytes.size() < static_cast<int>(sizeof kMagic) + 2 || !bytes.startsWith(QByteArray(kMagic, sizeof kMagic)))
-        throw DocumentError(QStringLiteral("The stored document is not in a format this editor reads."));
-    Reader r(bytes);
-    r.stream().skipRawData(sizeof kMagic);
-    const auto version = r.get<quint16>("its header");
-    if (version == 0 || version > kVersion)
-        throw DocumentError(
-            QStringLiteral("The stored document has version %1, which this editor does not read.").arg(version));
-    RichDocument document;
-    document.styles.TextStyles.clear();
-    document.styles.ParaStyles.clear();
-    for (quint32 i = 0, n = r.count("text styles", kMaxStyles); i < n; ++i)
-        document.styles.TextStyles.push_back(readFont(r));
-    for (quint32 i = 0, n = r.count("paragraph styles", kMaxStyles); i < n; ++i)
-        document.styles.ParaStyles.push_back(readPara(r));
-    if (document.styles.TextStyles.empty() || document.styles.ParaStyles.empty())
-        damaged(QStringLiteral("its style tables are empty"));
-    for (quint32 i = 0, n = r.count("document properties", UINT32_MAX); i < n; ++i)
-        document.properties << r.get<QString>("the document properties");
-    for (quint32 i = 0, n = r.count("pictures", UINT32_MAX); i < n; ++i)
-        document.pictures.push_back(readPicture(r.get<QByteArray>("a picture")));
-    const auto textStyles = static_cast<qint32>(document.styles.TextStyles.size());
-    const auto paraStyles = static_cast<qint32>(document.styles.ParaStyles.size());
-    const auto pictures = static_cast<qint32>(document.pictures.size());
-    for (quint32 i = 0, n = r.count("paragraphs", UINT32_MAX); i < n; ++i) {
-        DocumentParagraph paragraph;
-        paragraph.paraNo = r.get<qint32>("a paragraph");
-        if (paragraph.paraNo < 0 || paragraph.paraNo >= paraStyles)
-            damaged(QStringLiteral("a paragraph names a missing paragraph style"));
-        for (quint32 j = 0, m = r.count("paragraph items", UINT32_MAX); j < m; ++j) {
-            DocumentItem item;
-            const auto kind = r.get<quint8>("a paragraph item");
-            if (kind > 1)
-                damaged(QStringLiteral("an item is of an unknown kind"));
-            item.isPicture = kind == 1;
-            if (item.isPicture) {
-                item.pictureIndex = r.get<qint32>("a picture item");
-                item.width = r.get<qint32>("a picture item");
-                item.height = r.get<qint32>("a picture item");
-                if (item.pictureIndex < 0 || item.pictureIndex >= pictures || item.width < 0 ||
-                    item.width > kMaxPictureSide || item.height < 0 || item.height > kMaxPictureSide)
-                    damaged(QStringLiteral("a picture item is inconsistent"));
-            } else {
-                item.styleNo = r.get<qint32>("a text item");
-                item.text = r.get<QString>("a text item");
-                item.target = r.get<QString>("a text item");
-                if (item.styleNo < 0 || item.styleNo >= textStyles)
-                    damaged(QStringLiteral("a text item names a missing text style"));
-            }
-            paragraph.items.push_back(std::move(item));
-        }
-        document.paragraphs.push_back(std::move(paragraph));
-    }
-    if (document.paragraphs.empty())
-        damaged(QStringLiteral("it holds no paragraph"));
-    return document;
+    return readDocument(bytes, true);
+}
+
+RichDocument DocumentFormat::readStructure(const QByteArray& bytes)
+{
+    return readDocument(bytes, false);
 }
 
 RichDocument DocumentFormat::capture(const QTextDocument& document, const RVStyle& table, const QStringList& properties)
@@ -230,51 +696,28 @@ RichDocument DocumentFormat::capture(const QTextDocument& document, const RVStyl
     RichDocument result;
     result.styles = table;
     result.properties = properties;
-    std::map<QString, int> pictureIndexes;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        DocumentParagraph paragraph;
-        paragraph.paraNo = block.blockFormat().property(kParaStyleProperty).toInt();
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            if (format.isImageFormat()) {
-                const QTextImageFormat image = format.toImageFormat();
-                auto found = pictureIndexes.find(image.name());
-                if (found == pictureIndexes.end()) {
-                    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(image.name()));
-                    QImage picture = resource.value<QImage>();
-                    if (picture.isNull())
-                        picture = resource.value<QPixmap>().toImage();
-                    // A picture whose data the document never had (a pasted reference) has nothing to keep.
-                    if (picture.isNull())
-                        continue;
-                    // Kept within the sides a reader accepts.
-                    if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide)
-                        picture = picture.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation);
-                    found = pictureIndexes.emplace(image.name(), int(result.pictures.size())).first;
-                    result.pictures.push_back(picture);
-                }
-                // One item per picture character: a fragment may hold the same picture several times.
-                for (int k = 0; k < fragment.length(); ++k) {
-                    DocumentItem item;
-                    item.isPicture = true;
-                    item.pictureIndex = found->second;
-                    item.width = std::clamp(qRound(image.width()), 0, kMaxPictureSide);
-                    item.height = std::clamp(qRound(image.height()), 0, kMaxPictureSide);
-                    paragraph.items.push_back(item);
-                }
-                continue;
+    Capture capture(document, result);
+    result.paragraphs = capture.frame(document.rootFrame()->begin());
+    const BackgroundInfo background = backgroundOf(document);
+    result.background.color = background.color;
+    result.background.placement = background.Placement;
+    if (!background.picture.isEmpty())
+        result.background.pictureIndex = capture.picture(background.picture);
+    // Style numbers out of the table's range (text from outside not yet given a style) are stored as style 0.
+    const auto clampStyles = [&table](auto& self, std::vector<DocumentParagraph>& paragraphs) -> void {
+        for (DocumentParagraph& paragraph : paragraphs) {
+            if (paragraph.paraNo < 0 || paragraph.paraNo >= int(table.ParaStyles.size()))
+                paragraph.paraNo = 0;
+            for (DocumentItem& item : paragraph.items) {
+                if (item.styleNo < 0 || item.styleNo >= int(table.TextStyles.size()))
+                    item.styleNo = 0;
+                if (item.table)
+                    for (DocumentCell& cell : item.table->cells)
+                        self(self, cell.paragraphs);
             }
-            DocumentItem item;
-            item.styleNo = format.property(kTextStyleProperty).toInt();
-            item.text = fragment.text();
-            if (format.isAnchor())
-                item.target = format.anchorHref();
-            paragraph.items.push_back(std::move(item));
         }
-        result.paragraphs.push_back(std::move(paragraph));
-    }
+    };
+    clampStyles(clampStyles, result.paragraphs);
     return result;
 }
 
@@ -287,36 +730,29 @@ void DocumentFormat::insertMerged(const RichDocument& document, QTextDocument& t
     for (int i = 0; i < static_cast<int>(document.styles.ParaStyles.size()); ++i)
         paraNumbers.push_back(table.findOrAddParaStyle(document.styles.ParaStyles[i], i));
     target.clear();
+    registerDocumentObjects(&target);
     for (int i = 0; i < static_cast<int>(document.pictures.size()); ++i)
-        target.addResource(QTextDocument::ImageResource, QUrl(pictureName(i)), document.pictures[i]);
+        setPicture(target, Builder::pictureName(i), document.pictures[i]);
     QTextCursor cursor(&target);
-    bool first = true;
-    for (const DocumentParagraph& paragraph : document.paragraphs) {
-        const QTextBlockFormat blockFormat = table.blockFormat(paraNumbers[paragraph.paraNo]);
-        if (first)
-            cursor.setBlockFormat(blockFormat);
-        else
-            cursor.insertBlock(blockFormat);
-        first = false;
-        for (const DocumentItem& item : paragraph.items) {
-            if (item.isPicture) {
-                QTextImageFormat image;
-                image.setName(pictureName(item.pictureIndex));
-                image.setWidth(item.width);
-                image.setHeight(item.height);
-                cursor.insertImage(image);
-                continue;
-            }
-            QTextCharFormat format = table.charFormat(textNumbers[item.styleNo]);
-            if (!item.target.isEmpty()) {
-                format.setAnchor(true);
-                format.setAnchorHref(item.target);
-            }
-            cursor.insertText(item.text, format);
-        }
-        if (paragraph.items.empty())
-            cursor.setBlockCharFormat(table.charFormat(textNumbers[0]));
-    }
+    // One edit block: the document is laid out once, at its end, not after every paragraph.
+    cursor.beginEditBlock();
+    Builder builder(document, table, std::move(textNumbers), std::move(paraNumbers));
+    builder.paragraphs(cursor, document.paragraphs);
+    cursor.endEditBlock();
+    BackgroundInfo background;
+    background.color = document.background.color;
+    background.Placement = document.background.placement;
+    if (document.background.pictureIndex >= 0)
+        background.picture = Builder::pictureName(document.background.pictureIndex);
+    if (!(background == BackgroundInfo()))
+        setBackground(target, background);
+}
+
+QString DocumentFormat::plainText(const RichDocument& document)
+{
+    QString text;
+    appendText(document.paragraphs, text);
+    return text;
 }
 
 } // namespace richtext

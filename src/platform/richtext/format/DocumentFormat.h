@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/richtext/model/DocumentModel.h"
 #include "platform/richtext/model/RVStyle.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QStringList>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -21,30 +23,81 @@ public:
     QString message() const;
 };
 
-/// One item of a paragraph: a run of text in one text style (a link when it has a target), or a picture.
+struct DocumentTable;
+
+/// What an item of a paragraph is.
+enum class ItemKind : quint8
+{
+    Text = 0,
+    Picture = 1,
+    HLine = 2,
+    Table = 3,
+};
+
+/// One item of a paragraph: a run of text in one text style (a link when it has a target), a picture, a
+/// horizontal line, or a table (alone in its paragraph).
 struct DocumentItem
 {
-    bool isPicture = false;
+    ItemKind kind = ItemKind::Text;
     int styleNo = 0;
     QString text;
     QString target;
     int pictureIndex = -1;
     int width = 0;
     int height = 0;
+    quint8 align = paBaseline; ///< PictureAlign of a picture
+    HLineInfo hline;
+    std::shared_ptr<DocumentTable> table;
+
+    bool isPicture() const { return kind == ItemKind::Picture; }
 };
 
 struct DocumentParagraph
 {
     int paraNo = 0;
+    /// The list the paragraph is an item of (an index into RichDocument::lists), or -1.
+    int listIndex = -1;
     std::vector<DocumentItem> items;
 };
 
-/// A whole document as it is stored: its own style tables, document properties, pictures and paragraphs.
+/// One cell of a table, at its row and column, spanning rows and columns to the right and below.
+struct DocumentCell
+{
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    CellInfo info;
+    std::vector<DocumentParagraph> paragraphs;
+};
+
+/// A table: its size, properties and the cells that hold something (a cell not listed is empty and plain).
+struct DocumentTable
+{
+    int rows = 1;
+    int columns = 1;
+    TableInfo info;
+    std::vector<DocumentCell> cells;
+};
+
+/// The background of a document: a colour and a picture of the document's pictures (or -1) with its
+/// placement.
+struct DocumentBackground
+{
+    Color color = kNoColor;
+    int pictureIndex = -1;
+    quint8 placement = bpCentered;
+};
+
+/// A whole document as it is stored: its own style tables, document properties, pictures, lists,
+/// background and paragraphs.
 struct RichDocument
 {
     RVStyle styles;
     QStringList properties;
-    std::vector<QImage> pictures;
+    std::vector<PictureData> pictures;
+    std::vector<ListInfo> lists;
+    DocumentBackground background;
     std::vector<DocumentParagraph> paragraphs;
 };
 
@@ -53,20 +106,29 @@ struct RichDocument
 class DocumentFormat
 {
 public:
-    /// The current version written.
-    static constexpr quint16 kVersion = 1;
+    /// The current version written; every earlier one is read too.
+    static constexpr quint16 kVersion = 2;
+    /// The deepest nesting of tables in cells that a document may have.
+    static constexpr int kMaxNesting = 8;
+    /// The most cells (rows times columns) a table may have.
+    static constexpr qint64 kMaxTableCells = 1 << 16;
 
     /// The stored form of a document.
     static QByteArray write(const RichDocument& document);
     /// Reads a stored document; throws DocumentError for anything not readable, never reading past its
     /// bytes or trusting a stated count.
     static RichDocument read(const QByteArray& bytes);
+    /// The same, with the pictures left undecoded (their images null): for reading the structure and text.
+    static RichDocument readStructure(const QByteArray& bytes);
 
     /// What a text document holds, with the styles of `table` (copied whole) and the properties.
     static RichDocument capture(const QTextDocument& document, const RVStyle& table, const QStringList& properties);
     /// Replaces the contents of `target` with `document`, merging its style tables into `table`: each
-    /// style takes the number of an equal style of `table`, or is appended to it.
+    /// style takes the number of an equal style of `table`, or is appended to it. One editing step, laid
+    /// out once at its end.
     static void insertMerged(const RichDocument& document, QTextDocument& target, RVStyle& table);
+    /// The document's text: its paragraphs (those of table cells too) each followed by a line break.
+    static QString plainText(const RichDocument& document);
 };
 
 } // namespace richtext

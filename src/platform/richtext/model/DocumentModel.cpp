@@ -31,6 +31,7 @@ constexpr int kCellVAlignProperty = 0x100000 + 24;
 constexpr int kListStartProperty = 0x100000 + 30;
 constexpr int kHLineWidthProperty = 0x100000 + 40;
 constexpr int kHLineColorProperty = 0x100000 + 41;
+constexpr int kBackgroundColorProperty = 0x100000 + 49;
 constexpr int kBackgroundPictureProperty = 0x100000 + 50;
 constexpr int kBackgroundPlacementProperty = 0x100000 + 51;
 /// The resource type under which a picture's encoded bytes are kept beside its image.
@@ -323,8 +324,7 @@ void setPictureAlign(QTextImageFormat& format, PictureAlign align)
 bool pictureFits(QSize size)
 {
     return size.width() > 0 && size.height() > 0 && size.width() <= kMaxPictureSide &&
-           size.height() <= kMaxPictureSide &&
-           std::int64_t(size.width()) * size.height() <= kMaxPicturePixels;
+           size.height() <= kMaxPictureSide && std::int64_t(size.width()) * size.height() <= kMaxPicturePixels;
 }
 
 QSize fittedPictureSize(QSize size)
@@ -376,8 +376,8 @@ PictureData readPictureData(const QByteArray& encoded)
         return {};
     if (!pictureFits(result.image.size())) {
         // The size the header gave was not the picture's own.
-        result.image = result.image.scaled(fittedPictureSize(result.image.size()), Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation);
+        result.image =
+            result.image.scaled(fittedPictureSize(result.image.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         result.scaled = true;
     }
     if (result.scaled)
@@ -392,8 +392,7 @@ PictureData pictureDataOf(const QImage& image)
     PictureData result;
     result.image = image;
     if (!pictureFits(image.size()) && !image.isNull()) {
-        result.image =
-            image.scaled(fittedPictureSize(image.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        result.image = image.scaled(fittedPictureSize(image.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         result.scaled = true;
     }
     if (!result.image.isNull())
@@ -410,10 +409,15 @@ QString addPicture(QTextDocument& document, const PictureData& picture)
         name = QStringLiteral("rvpicture:%1").arg(index++);
     while (document.resource(QTextDocument::ImageResource, QUrl(name)).isValid());
     document.setProperty("richtext.pictures", index);
+    setPicture(document, name, picture);
+    return name;
+}
+
+void setPicture(QTextDocument& document, const QString& name, const PictureData& picture)
+{
     document.addResource(QTextDocument::ImageResource, QUrl(name), picture.image);
     if (!picture.encoded.isEmpty())
         document.addResource(kEncodedPictureResource, QUrl(name), picture.encoded);
-    return name;
 }
 
 QByteArray encodedPicture(const QTextDocument& document, const QString& name)
@@ -442,7 +446,9 @@ BackgroundInfo backgroundOf(const QTextDocument& document)
 {
     const QTextFrameFormat format = document.rootFrame()->frameFormat();
     BackgroundInfo background;
-    background.color = colorOf(format.background(), kNoColor);
+    background.color = format.hasProperty(kBackgroundColorProperty)
+                           ? static_cast<Color>(format.property(kBackgroundColorProperty).toUInt())
+                           : kNoColor;
     background.picture = format.stringProperty(kBackgroundPictureProperty);
     background.Placement = std::uint8_t(std::clamp(format.intProperty(kBackgroundPlacementProperty), 0, 2));
     return background;
@@ -451,10 +457,11 @@ BackgroundInfo backgroundOf(const QTextDocument& document)
 void setBackground(QTextDocument& document, const BackgroundInfo& background)
 {
     QTextFrameFormat format = document.rootFrame()->frameFormat();
+    // Painted by the editor (paintBackground), under the picture: a frame background of Qt's would cover it.
     if (background.color == kNoColor)
-        format.clearBackground();
+        format.clearProperty(kBackgroundColorProperty);
     else
-        format.setBackground(toQColor(background.color));
+        format.setProperty(kBackgroundColorProperty, background.color);
     if (background.picture.isEmpty()) {
         format.clearProperty(kBackgroundPictureProperty);
         format.clearProperty(kBackgroundPlacementProperty);
@@ -468,9 +475,11 @@ void setBackground(QTextDocument& document, const BackgroundInfo& background)
     cursor.endEditBlock();
 }
 
-void paintBackgroundPicture(QPainter& painter, const QTextDocument& document, const QRectF& target)
+void paintBackground(QPainter& painter, const QTextDocument& document, const QRectF& target)
 {
     const BackgroundInfo background = backgroundOf(document);
+    if (background.color != kNoColor)
+        painter.fillRect(target, toQColor(background.color));
     if (background.picture.isEmpty())
         return;
     const QImage picture = pictureImage(document, background.picture);

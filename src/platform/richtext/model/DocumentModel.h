@@ -174,6 +174,8 @@ PictureData readPictureData(const QByteArray& encoded);
 PictureData pictureDataOf(const QImage& image);
 /// Adds a picture to a document's resources under a new name and returns that name.
 QString addPicture(QTextDocument& document, const PictureData& picture);
+/// Puts a picture into a document's resources under a name.
+void setPicture(QTextDocument& document, const QString& name, const PictureData& picture);
 /// The encoded bytes of a picture resource; empty when the document has only its image.
 QByteArray encodedPicture(const QTextDocument& document, const QString& name);
 /// The image of a picture resource; null when the document has none of that name.
@@ -202,9 +204,9 @@ struct BackgroundInfo
 BackgroundInfo backgroundOf(const QTextDocument& document);
 /// Sets the document's background as one editing step.
 void setBackground(QTextDocument& document, const BackgroundInfo& background);
-/// Paints the background picture over `target` (the editor's visible area, or a page) as its placement
-/// says; the colour is painted by the document itself, as its frame's background.
-void paintBackgroundPicture(QPainter& painter, const QTextDocument& document, const QRectF& target);
+/// Paints the background over `target` (the editor's visible area, or a page): its colour, then its picture
+/// as its placement says. Nothing for a document without a background.
+void paintBackground(QPainter& painter, const QTextDocument& document, const QRectF& target);
 /// Paints the borders of the paragraphs that cross `area` (document coordinates).
 void paintParagraphBorders(QPainter& painter, const QTextDocument& document, const QRectF& area);
 

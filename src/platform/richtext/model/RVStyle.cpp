@@ -28,8 +28,8 @@ Color fromQColor(const QColor& color)
 bool FontInfo::isSameFormatting(const FontInfo& other) const
 {
     return FontName == other.FontName && Size == other.Size && Style == other.Style && color == other.color &&
-           BackColor == other.BackColor && Charset == other.Charset && Jump == other.Jump &&
-           StyleEx == other.StyleEx && Script == other.Script && CharSpacing == other.CharSpacing;
+           BackColor == other.BackColor && Charset == other.Charset && Jump == other.Jump && StyleEx == other.StyleEx &&
+           Script == other.Script && CharSpacing == other.CharSpacing;
 }
 
 namespace {
@@ -66,9 +66,9 @@ void FontInfo::assignFont(const QFont& font)
 bool ParaInfo::isSameFormatting(const ParaInfo& other) const
 {
     return Alignment == other.Alignment && LeftIndent == other.LeftIndent && Background == other.Background &&
-           RightIndent == other.RightIndent && FirstIndent == other.FirstIndent &&
-           SpaceBefore == other.SpaceBefore && SpaceAfter == other.SpaceAfter && LineSpacing == other.LineSpacing &&
-           Border == other.Border && NoWrap == other.NoWrap && PageBreakBefore == other.PageBreakBefore;
+           RightIndent == other.RightIndent && FirstIndent == other.FirstIndent && SpaceBefore == other.SpaceBefore &&
+           SpaceAfter == other.SpaceAfter && LineSpacing == other.LineSpacing && Border == other.Border &&
+           NoWrap == other.NoWrap && PageBreakBefore == other.PageBreakBefore;
 }
 
 RVStyle::RVStyle(const QString& textStyleName, const QString& paraStyleName)

@@ -60,9 +60,9 @@ struct FontInfo
     int Charset = 1; ///< the default character set
     bool Jump = false;
     bool Standard = true;
-    std::uint8_t StyleEx = 0; ///< FontStyleExBit set
+    std::uint8_t StyleEx = 0;       ///< FontStyleExBit set
     std::uint8_t Script = spNormal; ///< ScriptPosition
-    int CharSpacing = 0; ///< pixels added after each character (negative: narrower)
+    int CharSpacing = 0;            ///< pixels added after each character (negative: narrower)
 
     bool has(FontStyleBit bit) const { return (Style & bit) != 0; }
     void set(FontStyleBit bit, bool on) { Style = on ? (Style | bit) : (Style & ~bit); }
