@@ -34,7 +34,11 @@ namespace {
 
 void readWith(ByteView data)
 {
-    const ReadOptions options;
+    // Half the inputs are read for a thumbnail, which readers may decode at a reduced scale or reduce as they
+    // read, as the loader asks.
+    ReadOptions options;
+    if (!data.empty() && (data.back() & 1))
+        options.shownSize = [](QSize full) { return QSize(full.width() / 3, full.height() / 5); };
 #if defined(FUZZ_bmp)
     BmpReader::read(data, options);
 #elif defined(FUZZ_icon)
@@ -78,11 +82,7 @@ void readWith(ByteView data)
 #elif defined(FUZZ_tiff)
     TiffReader::read(data, options);
 #elif defined(FUZZ_jpeg)
-    // Half the inputs decode at a reduced scale, as the loader asks for thumbnails.
-    ReadOptions reduced;
-    if (!data.empty() && (data.back() & 1))
-        reduced.shownSize = [](QSize) { return QSize(250, 250); };
-    JpegCodec::decode(data, reduced);
+    JpegCodec::decode(data, options);
 #elif defined(FUZZ_lookup)
     const ByteView head = data.first(std::min(data.size(), PictureFormats::kHeadSize));
     if (const PictureFormat* format = PictureFormats::findByContent(head))

@@ -70,8 +70,8 @@ bool PictureFiles::LoadPictureFileIntoSquare(const QString& Path)
     } catch (const std::exception&) {
         return false; // missing, disk not in its drive, no read access
     }
-    // Only the fitted size is ever shown, so a reader may decode at a reduced scale; the fit stays exact
-    // because it is computed from the picture's full size.
+    // Only the fitted size is ever shown, so a reader may decode at a reduced scale or average blocks of pixels as
+    // it reads; the fit stays exact because it is computed from the picture's full size.
     pictures::ReadOptions options;
     const QSize square = m_imageSquare->size();
     options.shownSize = [square](QSize fullSize) { return fitRectangle(square, fullSize).size(); };
@@ -84,16 +84,15 @@ bool PictureFiles::LoadPictureFileIntoSquare(const QString& Path)
     }
     if (failed)
         return false;
-    const pictures::Picture& held = m_imageManyPicFormats->picture();
-    m_imageSquare->setPicture(
-        pictures::Picture::full(fitPicture(held.bitmap, held.size, m_imageSquare->size(), m_shapeFill->brushColor())));
+    m_imageSquare->setPicture(pictures::Picture::full(
+        fitPicture(m_imageManyPicFormats->picture(), m_imageSquare->size(), m_shapeFill->brushColor())));
     return true;
 }
 
 void PictureFiles::FitBitmapIntoImage(const pictures::Bitmap& Source, PictureImage& Target)
 {
     Target.setPicture(
-        pictures::Picture::full(fitPicture(Source, Source.size(), Target.size(), m_shapeFill->brushColor())));
+        pictures::Picture::full(fitPicture(pictures::Picture::full(Source), Target.size(), m_shapeFill->brushColor())));
 }
 
 std::unique_ptr<pictures::Bitmap> PictureFiles::LoadGraphicsFileNew(const QString& FileName)

@@ -1,5 +1,7 @@
 #include "PictureFitting.h"
 
+#include "platform/pictures/BitmapScaling.h"
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -38,12 +40,12 @@ QRect fitRectangle(QSize target, QSize source)
     return QRect(0, top, W, c);
 }
 
-pictures::Bitmap fitPicture(const pictures::Bitmap& pixels, QSize sourceSize, QSize target, const QColor& fill)
+pictures::Bitmap fitPicture(const pictures::Picture& picture, QSize target, const QColor& fill)
 {
     pictures::Bitmap result(target.width(), target.height());
     result.fill(fill);
-    const QRect dest = fitRectangle(target, sourceSize);
+    const QRect dest = fitRectangle(target, picture.size);
     if (!dest.isEmpty())
-        result.drawStretched(pixels, dest);
+        result.drawUnscaled(pictures::scalePicture(picture, dest.size()), dest.topLeft());
     return result;
 }

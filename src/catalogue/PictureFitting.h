@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pictures/Bitmap.h"
+#include "platform/pictures/Picture.h"
 
 #include <QColor>
 #include <QRect>
@@ -15,6 +15,6 @@ int MulDiv(int a, int b, int c);
 /// height when the target is relatively wider). Right and bottom edges exclusive. Empty when either size is.
 QRect fitRectangle(QSize target, QSize source);
 
-/// A bitmap of `target` size filled with `fill`, with `pixels` drawn into fitRectangle(target, sourceSize).
-/// `pixels` may be a reduced decode of a picture of `sourceSize`; they are then stretched to the rectangle.
-pictures::Bitmap fitPicture(const pictures::Bitmap& pixels, QSize sourceSize, QSize target, const QColor& fill);
+/// A bitmap of `target` size filled with `fill`, with the picture drawn into fitRectangle(target, picture.size),
+/// scaled as pictures::scalePicture scales it (its pixels may be reduced while it was read).
+pictures::Bitmap fitPicture(const pictures::Picture& picture, QSize target, const QColor& fill);

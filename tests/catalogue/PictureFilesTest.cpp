@@ -215,6 +215,39 @@ TEST_F(PictureFilesTest, LargePhotographIsReducedAndFittedExactly)
     EXPECT_NEAR(qBlue(square.pixel(60, 160)), 255, 8); // blue quadrant
 }
 
+TEST_F(PictureFilesTest, PortraitPhotographStandsUpright)
+{
+    // A camera's portrait photograph: stored 1200 x 800 on its side, with the EXIF orientation "turn a quarter
+    // clockwise". It is fitted as the 800 x 1200 picture it shows, to the full height, its top (the stored left
+    // side, red and blue) on the right.
+    const QString stored = made({"-quality", "90"}, "stored.jpg", 1200, 800);
+    for (const bool exif : {false, true}) {
+        SCOPED_TRACE(exif);
+        const QString photo =
+            written("photo.jpg", exif ? fixtures::withExifOrientation(fixtures::readBytes(stored), 6, false)
+                                      : fixtures::readBytes(stored));
+        ASSERT_TRUE(m_files.LoadPictureFileIntoSquare(photo));
+        EXPECT_EQ(m_files.ImageManyPicFormats()->picture().size, exif ? QSize(800, 1200) : QSize(1200, 800));
+        const pictures::Bitmap& square = m_files.ImageSquare()->bitmap();
+        const QRect drawn = exif ? QRect(41, 0, 167, 250) : QRect(0, 41, 250, 167);
+        const QPoint margin = exif ? QPoint(drawn.left() - 1, 125) : QPoint(125, drawn.top() - 1);
+        EXPECT_EQ(square.pixel(margin.x(), margin.y()), kMoneyGreen);
+        EXPECT_NE(square.pixel(drawn.left() + 2, drawn.top() + 2), kMoneyGreen);
+        EXPECT_NE(square.pixel(drawn.right() - 2, drawn.bottom() - 2), kMoneyGreen);
+        // Stored red top left, blue bottom left: shown red top right, blue top left.
+        const QPoint red = exif ? QPoint(drawn.right() - 40, drawn.top() + 40) : QPoint(40, drawn.top() + 40);
+        const QPoint blue = exif ? QPoint(drawn.left() + 40, drawn.top() + 40) : QPoint(40, drawn.bottom() - 40);
+        EXPECT_NEAR(qRed(square.pixel(red.x(), red.y())), 255, 8);
+        EXPECT_NEAR(qGreen(square.pixel(red.x(), red.y())), 0, 8);
+        EXPECT_NEAR(qBlue(square.pixel(blue.x(), blue.y())), 255, 8);
+        EXPECT_NEAR(qRed(square.pixel(blue.x(), blue.y())), 0, 8);
+    }
+    // Loaded for a contact picture, it stands upright too.
+    const std::unique_ptr<pictures::Bitmap> chosen = PictureFiles::LoadGraphicsFileNew(path("photo.jpg"));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->size(), QSize(800, 1200));
+}
+
 TEST_F(PictureFilesTest, FilesThatCannotBeReadLeaveTheSquareAsItWas)
 {
     ASSERT_TRUE(m_files.LoadPictureFileIntoSquare(made({}, "good.png")));
@@ -272,8 +305,7 @@ TEST_F(PictureFilesTest, LoadGraphicsFileNewUsesTheExtension)
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->size(), QSize(48, 48));
 
-    // The general loader goes by the extension alone: a PNG named .xyz is refused, as is a GIF, which it does
-    // not know.
+    // The general loader goes by the extension alone: a PNG named .xyz is refused.
     const QString renamed = written("chosen.xyz", fixtures::readBytes(made({}, "chosen.png")));
     try {
         PictureFiles::LoadGraphicsFileNew(renamed);
@@ -281,7 +313,15 @@ TEST_F(PictureFilesTest, LoadGraphicsFileNewUsesTheExtension)
     } catch (const pictures::PictureError& e) {
         EXPECT_STREQ(e.what(), "Unknown picture file extension (.xyz)");
     }
-    EXPECT_THROW(PictureFiles::LoadGraphicsFileNew(made({}, "chosen.gif")), pictures::PictureError);
+    // A GIF gives its first frame, also when it has more.
+    const std::unique_ptr<pictures::Bitmap> gif = PictureFiles::LoadGraphicsFileNew(made({}, "chosen.gif"));
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(fixtures::maxDifference(gif->image(), fixtures::pattern(37, 23)), 0);
+    const QString animated = path("animated.gif");
+    ASSERT_TRUE(fixtures::convert({"-delay", "10", made({}, "first.ppm"), made({"-negate"}, "second.ppm"), animated}));
+    const std::unique_ptr<pictures::Bitmap> first = PictureFiles::LoadGraphicsFileNew(animated);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(fixtures::maxDifference(first->image(), fixtures::pattern(37, 23)), 0);
     EXPECT_THROW(PictureFiles::LoadGraphicsFileNew(written("broken.jpg", QByteArray("\xFF\xD8\xFF", 3))),
                  pictures::PictureError);
 }

@@ -127,26 +127,16 @@ Bitmap boxReduce(const Bitmap& source, int kx, int ky)
     return result;
 }
 
-} // namespace
-
-Bitmap scaleBitmap(const Bitmap& source, QSize size)
+// The filter over `reduced`, the blocks of `block` pixels of a picture of `fullSize`. Positions stay in the scale
+// of the full picture: block k covers its pixels [k*kx, k*kx+kx).
+Bitmap filterReduced(const Bitmap& reduced, QSize fullSize, QSize block, QSize size)
 {
     const int dw = size.width();
     const int dh = size.height();
-    if (source.isEmpty() || dw <= 0 || dh <= 0)
-        return Bitmap();
-    const int sw = source.width();
-    const int sh = source.height();
-
-    // Whole blocks first while the reduction is large; the filter then works on two to four input pixels per
-    // output pixel. Positions stay in the scale of the original: block k covers original pixels [k*kx, k*kx+kx).
-    const int kx = std::max(1, sw / dw / 2);
-    const int ky = std::max(1, sh / dh / 2);
-    Bitmap reduced = (kx > 1 || ky > 1) ? boxReduce(source, kx, ky) : source;
     const int rw = reduced.width();
     const int rh = reduced.height();
-    const double scaleX = double(sw) / kx / dw;
-    const double scaleY = double(sh) / ky / dh;
+    const double scaleX = double(fullSize.width()) / block.width() / dw;
+    const double scaleY = double(fullSize.height()) / block.height() / dh;
 
     // Horizontal pass: rh rows of dw pixels.
     const Taps tx = makeTaps(rw, dw, scaleX);
@@ -188,6 +178,39 @@ Bitmap scaleBitmap(const Bitmap& source, QSize size)
             out[i] = clampToByte(acc[i]);
     }
     return result;
+}
+
+} // namespace
+
+QSize reductionBlock(QSize source, QSize size)
+{
+    constexpr int kLargest = 4096;
+    const int kx = std::clamp(source.width() / std::max(1, size.width()) / 2, 1, kLargest);
+    const int ky = std::clamp(source.height() / std::max(1, size.height()) / 2, 1, kLargest);
+    return QSize(kx, ky);
+}
+
+Bitmap scaleBitmap(const Bitmap& source, QSize size)
+{
+    if (source.isEmpty() || size.width() <= 0 || size.height() <= 0)
+        return Bitmap();
+    // Whole blocks first while the reduction is large; the filter then works on two to four input pixels per
+    // output pixel.
+    const QSize block = reductionBlock(source.size(), size);
+    if (block == QSize(1, 1))
+        return filterReduced(source, source.size(), block, size);
+    return filterReduced(boxReduce(source, block.width(), block.height()), source.size(), block, size);
+}
+
+Bitmap scalePicture(const Picture& picture, QSize size)
+{
+    if (picture.isEmpty() || size.width() <= 0 || size.height() <= 0)
+        return Bitmap();
+    if (picture.block != QSize(1, 1))
+        return filterReduced(picture.bitmap, picture.size, picture.block, size);
+    if (picture.bitmap.size() == size)
+        return picture.bitmap;
+    return scaleBitmap(picture.bitmap, size);
 }
 
 } // namespace pictures

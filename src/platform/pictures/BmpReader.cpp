@@ -101,6 +101,7 @@ Bitmap BmpReader::decodeRows(ByteView rows, const DibLayout& l)
     const Channel red = channelOf(l.masks[0]);
     const Channel green = channelOf(l.masks[1]);
     const Channel blue = channelOf(l.masks[2]);
+    const Channel alpha = channelOf(l.masks[3]);
     for (int row = 0; row < l.height; ++row) {
         const std::uint8_t* in = rows.data() + stride * std::uint64_t(row);
         std::uint8_t* out = bitmap.scanLine(l.topDown ? row : l.height - 1 - row);
@@ -117,9 +118,10 @@ Bitmap BmpReader::decodeRows(ByteView rows, const DibLayout& l)
                 break;
             case 16: {
                 const std::uint32_t v = std::uint32_t(in[2 * x] | (in[2 * x + 1] << 8));
-                out[0] = extract(v, red);
-                out[1] = extract(v, green);
-                out[2] = extract(v, blue);
+                if (alpha.mask)
+                    putOverWhite(out, extract(v, red), extract(v, green), extract(v, blue), extract(v, alpha));
+                else
+                    putRgb(out, Rgb{extract(v, red), extract(v, green), extract(v, blue)});
                 break;
             }
             case 24:
@@ -129,9 +131,10 @@ Bitmap BmpReader::decodeRows(ByteView rows, const DibLayout& l)
                 break;
             case 32: {
                 const std::uint32_t v = peekU32le(ByteView(in + 4 * x, 4), 0);
-                out[0] = extract(v, red);
-                out[1] = extract(v, green);
-                out[2] = extract(v, blue);
+                if (alpha.mask)
+                    putOverWhite(out, extract(v, red), extract(v, green), extract(v, blue), extract(v, alpha));
+                else
+                    putRgb(out, Rgb{extract(v, red), extract(v, green), extract(v, blue)});
                 break;
             }
             default:
@@ -199,6 +202,9 @@ Picture BmpReader::read(ByteView data, const ReadOptions&)
         l.masks[0] = r.u32le();
         l.masks[1] = r.u32le();
         l.masks[2] = r.u32le();
+        // The alpha mask follows in headers of version 3 and later, and after a 40-byte one with alpha bit fields.
+        if ((headerSize >= 56 && !os2Header) || compression == BiAlphaBitFields)
+            l.masks[3] = r.u32le();
         if (headerSize == 40)
             paletteStart += compression == BiAlphaBitFields ? 16 : 12;
     } else if (l.bitCount == 16) {

@@ -14,11 +14,12 @@ struct DibLayout
     bool topDown = false;
     int bitCount = 0; // 1, 4, 8, 16, 24 or 32
     Palette palette{};
-    std::uint32_t masks[3] = {0, 0, 0}; // red, green, blue for 16 and 32 bits
+    std::uint32_t masks[4] = {0, 0, 0, 0}; // red, green, blue and alpha for 16 and 32 bits; no alpha: opaque
 };
 
 /// Windows bitmaps (BMP, DIB, RLE): OS/2 and Windows headers, 1 to 32 bits per pixel, bit fields, RLE8 and
-/// RLE4. Read by extension only: there is no content test. An alpha channel is dropped.
+/// RLE4. Read by extension only: there is no content test. An alpha mask (bit fields of a version 3 to 5 header,
+/// or alpha bit fields) lays the pixels over white.
 class BmpReader
 {
 public:

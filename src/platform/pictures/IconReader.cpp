@@ -87,8 +87,7 @@ Bitmap readDibIcon(ByteView image)
         for (int x = 0; x < l.width; ++x, out += 3) {
             if (useAlpha) {
                 const unsigned a = colour[std::size_t(colourStride * std::uint64_t(row)) + 4 * std::size_t(x) + 3];
-                for (int c = 0; c < 3; ++c)
-                    out[c] = std::uint8_t((out[c] * a + 255u * (255u - a) + 127u) / 255u);
+                putOverWhite(out, out[0], out[1], out[2], a);
             } else {
                 const std::uint8_t bits = mask[std::size_t(maskStride * std::uint64_t(row)) + std::size_t(x >> 3)];
                 if ((bits >> (7 - (x & 7))) & 1) { // white AND mask XOR colour

@@ -1,13 +1,16 @@
 #include "JpegCodec.h"
 
+#include "Orientation.h"
 #include "PictureError.h"
 #include "PictureLimits.h"
+#include "PictureRows.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +68,9 @@ struct DecodeState
     ErrorManager err{};
     jpeg_progress_mgr progress{};
     bool created = false;
-    Bitmap bitmap;
-    std::vector<std::uint8_t> cmykRow;
+    std::optional<PictureRows> rows;
+    std::vector<std::uint8_t> decoded; // one row as the library gives it
+    std::vector<std::uint8_t> rgb;     // that row in red, green and blue
 
     ~DecodeState()
     {
@@ -91,21 +95,35 @@ struct EncodeState
     }
 };
 
-// Chooses the scale M/8 for the shown size: the smallest M whose output is at least that size.
-void chooseScale(jpeg_decompress_struct& cinfo, const ReadOptions& options)
+// Chooses the scale M/8 for the shown size: the smallest M whose output, turned upright, is at least that size.
+void chooseScale(jpeg_decompress_struct& cinfo, const ReadOptions& options, int orientation)
 {
     cinfo.scale_num = 8;
     cinfo.scale_denom = 8;
     if (!options.shownSize)
         return;
-    const QSize shown = options.shownSize(QSize(int(cinfo.image_width), int(cinfo.image_height)));
+    const QSize shown =
+        options.shownSize(orientation::shownSize(QSize(int(cinfo.image_width), int(cinfo.image_height)), orientation));
     for (unsigned m = 1; m < 8; ++m) {
         cinfo.scale_num = m;
         jpeg_calc_output_dimensions(&cinfo);
-        if (int(cinfo.output_width) >= shown.width() && int(cinfo.output_height) >= shown.height())
+        const QSize output =
+            orientation::shownSize(QSize(int(cinfo.output_width), int(cinfo.output_height)), orientation);
+        if (output.width() >= shown.width() && output.height() >= shown.height())
             return;
     }
     cinfo.scale_num = 8;
+}
+
+// The orientation that the stream's EXIF data gives, among the markers kept by jpeg_save_markers.
+int exifOrientation(const jpeg_decompress_struct& cinfo)
+{
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next)
+        if (marker->marker == JPEG_APP0 + 1)
+            if (const int found = orientation::fromExif(ByteView(marker->data, marker->data_length));
+                found != orientation::kUpright)
+                return found;
+    return orientation::kUpright;
 }
 
 } // namespace
@@ -162,28 +180,32 @@ Picture JpegCodec::decode(ByteView data, const ReadOptions& options)
     if (data.empty())
         throw PictureError("empty JPEG stream");
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
-    const QSize fullSize(int(cinfo.image_width), int(cinfo.image_height));
+    // Cameras store a portrait photograph sideways and say so in the EXIF data: it is shown turned upright.
+    const int orientation = exifOrientation(cinfo);
+    const QSize fullSize = orientation::shownSize(QSize(int(cinfo.image_width), int(cinfo.image_height)), orientation);
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGB;
-    chooseScale(cinfo, options);
+    chooseScale(cinfo, options, orientation);
     jpeg_calc_output_dimensions(&cinfo);
-    state->bitmap = Bitmap(int(cinfo.output_width), int(cinfo.output_height));
-    if (cmyk)
-        state->cmykRow.resize(std::size_t(cinfo.output_width) * 4);
+    // The library's scaling is the only reduction: the rows are only turned upright.
+    state->rows.emplace(int(cinfo.output_width), int(cinfo.output_height), ReadOptions{}, orientation);
+    state->decoded.resize(std::size_t(cinfo.output_width) * (cmyk ? 4 : 3));
+    state->rgb.resize(std::size_t(cinfo.output_width) * 3);
 
     jpeg_start_decompress(&cinfo);
     // Adobe writes CMYK inverted (0 = full ink); other writers do not.
     const bool inverted = cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
-        std::uint8_t* out = state->bitmap.scanLine(y);
-        JSAMPROW row = cmyk ? state->cmykRow.data() : out;
+        JSAMPROW row = state->decoded.data();
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
             throw PictureError("JPEG stream ended early");
         if (cmyk) {
-            const std::uint8_t* in = state->cmykRow.data();
+            const std::uint8_t* in = state->decoded.data();
+            std::uint8_t* out = state->rgb.data();
             for (JDIMENSION x = 0; x < cinfo.output_width; ++x, in += 4, out += 3) {
                 const unsigned k = inverted ? in[3] : 255u - in[3];
                 for (int c = 0; c < 3; ++c) {
@@ -192,9 +214,12 @@ Picture JpegCodec::decode(ByteView data, const ReadOptions& options)
                 }
             }
         }
+        state->rows->put(y, cmyk ? state->rgb.data() : state->decoded.data());
     }
     jpeg_finish_decompress(&cinfo);
-    return Picture{std::move(state->bitmap), fullSize};
+    Picture picture = state->rows->take();
+    picture.size = fullSize;
+    return picture;
 }
 
 } // namespace pictures

@@ -36,6 +36,24 @@ inline void putRgb(std::uint8_t* pixel, const Rgb& c)
     pixel[2] = c.b;
 }
 
+/// A colour value laid over white by its alpha (0 transparent, 255 opaque).
+inline std::uint8_t overWhite(unsigned value, unsigned alpha)
+{
+    return std::uint8_t((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
+}
+/// The same for a value already multiplied by its alpha.
+inline std::uint8_t premultipliedOverWhite(unsigned value, unsigned alpha)
+{
+    return std::uint8_t(value + 255u - alpha > 255u ? 255u : value + 255u - alpha);
+}
+/// A pixel of red, green and blue laid over white.
+inline void putOverWhite(std::uint8_t* pixel, std::uint8_t r, std::uint8_t g, std::uint8_t b, unsigned alpha)
+{
+    pixel[0] = overWhite(r, alpha);
+    pixel[1] = overWhite(g, alpha);
+    pixel[2] = overWhite(b, alpha);
+}
+
 /// Scales a value of 0..max to 0..255 (max >= 1).
 inline std::uint8_t scaleToByte(std::uint32_t value, std::uint32_t max)
 {

@@ -135,7 +135,9 @@ Picture PcxReader::read(ByteView data, const ReadOptions&)
         const std::uint8_t* line = plane.data() + std::size_t(y) * lineBytes;
         std::uint8_t* out = bitmap.scanLine(y);
         for (int x = 0; x < h.width; ++x, out += 3) {
-            if (trueColour) {
+            if (trueColour && h.planes == 4) {
+                putOverWhite(out, line[x], line[bpl + x], line[2 * bpl + x], line[3 * bpl + x]);
+            } else if (trueColour) {
                 out[0] = line[x];
                 out[1] = line[bpl + x];
                 out[2] = line[2 * bpl + x];

@@ -6,7 +6,8 @@
 namespace pictures {
 
 /// ZSoft Paintbrush (PCX, PCC): 1 to 4 planes of 1 bit, 2 and 4 bits, 8 bits with a 256-colour table, and 8 bits
-/// in three or four planes (true colour; a fourth plane is dropped), raw or run-length encoded.
+/// in three or four planes (true colour; a fourth plane is alpha, which lays the pixels over white), raw or
+/// run-length encoded.
 class PcxReader
 {
 public:

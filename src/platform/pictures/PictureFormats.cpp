@@ -3,6 +3,7 @@
 #include "AutodeskReader.h"
 #include "BmpReader.h"
 #include "EpsReader.h"
+#include "GifReader.h"
 #include "HaloCutReader.h"
 #include "IconReader.h"
 #include "JpegCodec.h"
@@ -28,7 +29,9 @@ namespace pictures {
 namespace {
 
 const PictureFormat kTarga{"Truevision Targa", &TargaReader::canRead, &TargaReader::read};
-const PictureFormat kTiff{"TIFF", &TiffReader::canRead, &TiffReader::read};
+const PictureFormat kTiff{
+    "TIFF", &TiffReader::canRead, &TiffReader::read,
+    [](QIODevice& device, const ReadOptions& options) { return TiffReader::read(device, options); }};
 const PictureFormat kEps{"Encapsulated PostScript", &EpsReader::canRead, &EpsReader::read};
 const PictureFormat kPcx{"ZSoft Paintbrush", &PcxReader::canRead, &PcxReader::read};
 const PictureFormat kRla{"Alias/Wavefront RLA", &RlaReader::canRead, &RlaReader::read};
@@ -38,12 +41,31 @@ const PictureFormat kPnm{"portable map", &PnmReader::canRead, &PnmReader::read};
 const PictureFormat kAutodesk{"Autodesk", &AutodeskReader::canRead, &AutodeskReader::read};
 const PictureFormat kPhotoCd{"Kodak Photo CD", &PhotoCdReader::canRead, &PhotoCdReader::read};
 const PictureFormat kPaintShopPro{"Paint Shop Pro", &PaintShopProReader::canRead, &PaintShopProReader::read};
-const PictureFormat kPng{"PNG", &PngReader::canRead, &PngReader::read};
+const PictureFormat kPng{
+    "PNG", &PngReader::canRead, &PngReader::read,
+    [](QIODevice& device, const ReadOptions& options) { return PngReader::read(device, options); }};
 const PictureFormat kBmp{"Windows bitmap", nullptr, &BmpReader::read};
 const PictureFormat kIcon{"icon", nullptr, &IconReader::read};
 const PictureFormat kJpeg{"JPEG", nullptr,
                           [](ByteView data, const ReadOptions& options) { return JpegCodec::decode(data, options); }};
 const PictureFormat kHaloCut{"Dr. Halo", nullptr, &HaloCutReader::read};
+const PictureFormat kGif{"GIF", nullptr,
+                         [](ByteView data, const ReadOptions&) { return Picture::full(GifReader::read(data).bitmap); }};
+
+// The general loader's extensions and their readers, in the order findByExtension lists them.
+const std::vector<std::pair<QString, const PictureFormat*>>& extensionTable()
+{
+    static const std::vector<std::pair<QString, const PictureFormat*>> table{
+        {"bmp", &kBmp},     {"rle", &kBmp},          {"dib", &kBmp},      {"ico", &kIcon},     {"jpg", &kJpeg},
+        {"jpeg", &kJpeg},   {"jpe", &kJpeg},         {"jfif", &kJpeg},    {"gif", &kGif},      {"win", &kTarga},
+        {"vst", &kTarga},   {"vda", &kTarga},        {"tga", &kTarga},    {"icb", &kTarga},    {"tiff", &kTiff},
+        {"tif", &kTiff},    {"fax", &kTiff},         {"eps", &kEps},      {"pcx", &kPcx},      {"pcc", &kPcx},
+        {"scr", &kPcx},     {"rpf", &kRla},          {"rla", &kRla},      {"sgi", &kSgi},      {"rgba", &kSgi},
+        {"rgb", &kSgi},     {"bw", &kSgi},           {"psd", &kPsd},      {"pdd", &kPsd},      {"ppm", &kPnm},
+        {"pgm", &kPnm},     {"pbm", &kPnm},          {"cel", &kAutodesk}, {"pic", &kAutodesk}, {"pcd", &kPhotoCd},
+        {"cut", &kHaloCut}, {"psp", &kPaintShopPro}, {"png", &kPng}};
+    return table;
+}
 
 constexpr qint64 kMaxFileSize = qint64(1) << 31;
 
@@ -79,17 +101,20 @@ const PictureFormat* PictureFormats::findByContent(const QString& path)
 
 const PictureFormat* PictureFormats::findByExtension(const QString& extension)
 {
-    static const std::map<QString, const PictureFormat*> byExtension{
-        {"bmp", &kBmp},          {"rle", &kBmp},      {"dib", &kBmp},      {"ico", &kIcon},    {"jpg", &kJpeg},
-        {"jpeg", &kJpeg},        {"jpe", &kJpeg},     {"jfif", &kJpeg},    {"win", &kTarga},   {"vst", &kTarga},
-        {"vda", &kTarga},        {"tga", &kTarga},    {"icb", &kTarga},    {"tiff", &kTiff},   {"tif", &kTiff},
-        {"fax", &kTiff},         {"eps", &kEps},      {"pcx", &kPcx},      {"pcc", &kPcx},     {"scr", &kPcx},
-        {"rpf", &kRla},          {"rla", &kRla},      {"sgi", &kSgi},      {"rgba", &kSgi},    {"rgb", &kSgi},
-        {"bw", &kSgi},           {"psd", &kPsd},      {"pdd", &kPsd},      {"ppm", &kPnm},     {"pgm", &kPnm},
-        {"pbm", &kPnm},          {"cel", &kAutodesk}, {"pic", &kAutodesk}, {"pcd", &kPhotoCd}, {"cut", &kHaloCut},
-        {"psp", &kPaintShopPro}, {"png", &kPng}};
+    static const std::map<QString, const PictureFormat*> byExtension(extensionTable().begin(), extensionTable().end());
     const auto it = byExtension.find(extension.toLower());
     return it == byExtension.end() ? nullptr : it->second;
+}
+
+const QStringList& PictureFormats::extensions()
+{
+    static const QStringList all = [] {
+        QStringList list;
+        for (const auto& entry : extensionTable())
+            list << entry.first;
+        return list;
+    }();
+    return all;
 }
 
 std::vector<std::uint8_t> PictureFormats::readFile(const QString& path)
@@ -116,6 +141,12 @@ std::vector<std::uint8_t> PictureFormats::readFile(const QString& path)
 
 Picture PictureFormats::load(const QString& path, const PictureFormat& format, const ReadOptions& options)
 {
+    if (format.readDevice) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw PictureError("cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
+        return format.readDevice(file, options);
+    }
     const std::vector<std::uint8_t> data = readFile(path);
     return format.read(ByteView(data), options);
 }

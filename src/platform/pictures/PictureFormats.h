@@ -4,8 +4,11 @@
 #include "Picture.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
+
+class QIODevice;
 
 namespace pictures {
 
@@ -17,6 +20,8 @@ struct PictureFormat
     bool (*canRead)(ByteView head);
     /// Reads a whole file; raises PictureError.
     Picture (*read)(ByteView data, const ReadOptions& options);
+    /// Reads from an open file without holding all of it, for the readers that can; null for the others.
+    Picture (*readDevice)(QIODevice& device, const ReadOptions& options) = nullptr;
 };
 
 /// The readers, found by content or by extension, and the loading of files with them.
@@ -38,13 +43,17 @@ public:
     static const PictureFormat* findByContent(const QString& path);
 
     /// The reader that the general loader takes for an extension, given without the point in any letter
-    /// case: bmp, rle, dib; ico; jpg, jpeg, jpe, jfif; win, vst, vda, tga, icb; tiff, tif, fax; eps; pcx, pcc,
-    /// scr; rpf, rla; sgi, rgba, rgb, bw; psd, pdd; ppm, pgm, pbm; cel, pic; pcd; cut; psp; png. Null otherwise.
+    /// case: bmp, rle, dib; ico; jpg, jpeg, jpe, jfif; gif (its first frame); win, vst, vda, tga, icb; tiff, tif,
+    /// fax; eps; pcx, pcc, scr; rpf, rla; sgi, rgba, rgb, bw; psd, pdd; ppm, pgm, pbm; cel, pic; pcd; cut; psp;
+    /// png. Null otherwise.
     static const PictureFormat* findByExtension(const QString& extension);
+    /// The extensions of findByExtension, in lower case, in the order above.
+    static const QStringList& extensions();
 
     /// The whole content of `path`. Raises PictureError when it cannot be opened or read.
     static std::vector<std::uint8_t> readFile(const QString& path);
-    /// Reads `path` with the given reader. Raises PictureError.
+    /// Reads `path` with the given reader, from the file itself where the reader can (see readDevice). Raises
+    /// PictureError.
     static Picture load(const QString& path, const PictureFormat& format, const ReadOptions& options = {});
     /// The general picture loader: reads `path` with the reader of its extension (the text after the last point
     /// of the file name). Raises PictureError, "Unknown picture file extension (.xyz)" for an extension that no

@@ -1,11 +1,17 @@
 #include "PngReader.h"
 
+#include "MemoryDevice.h"
+#include "Palette.h"
 #include "PictureError.h"
 #include "PictureLimits.h"
+#include "PictureRows.h"
+
+#include <QIODevice>
 
 #include <algorithm>
 #include <csetjmp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +25,11 @@ struct ReadState
 {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    ByteView data;
-    std::size_t pos = 0;
+    QIODevice* device = nullptr;
     std::string message;
-    Bitmap bitmap;
-    std::vector<std::uint8_t> rgba;
-    std::vector<png_bytep> rows;
+    std::optional<PictureRows> rows;
+    std::vector<std::uint8_t> decoded; // one row, or every row of an interlaced picture
+    std::vector<std::uint8_t> rgb;     // one row laid over white
 
     ~ReadState()
     {
@@ -36,10 +41,25 @@ struct ReadState
 void readBytes(png_structp png, png_bytep out, png_size_t length)
 {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
-    if (length > state->data.size() - state->pos)
-        png_error(png, "truncated");
-    std::copy_n(state->data.begin() + std::ptrdiff_t(state->pos), length, out);
-    state->pos += length;
+    std::size_t done = 0;
+    while (done < length) {
+        const qint64 got = state->device->read(reinterpret_cast<char*>(out) + done,
+                                               qint64(std::min<std::size_t>(length - done, 1 << 30)));
+        if (got <= 0)
+            png_error(png, got < 0 ? "cannot read the file" : "truncated");
+        done += std::size_t(got);
+    }
+}
+
+// One decoded row of `channels` bytes per pixel as red, green and blue over white.
+const std::uint8_t* overWhite(const std::uint8_t* in, int channels, png_uint_32 width, std::vector<std::uint8_t>& rgb)
+{
+    if (channels == 3)
+        return in;
+    std::uint8_t* out = rgb.data();
+    for (png_uint_32 x = 0; x < width; ++x, in += 4, out += 3)
+        putOverWhite(out, in[0], in[1], in[2], in[3]);
+    return rgb.data();
 }
 
 void onError(png_structp png, png_const_charp message)
@@ -58,12 +78,17 @@ bool PngReader::canRead(ByteView head)
     return head.size() >= 8 && png_sig_cmp(head.data(), 0, 8) == 0;
 }
 
-Picture PngReader::read(ByteView data, const ReadOptions&)
+Picture PngReader::read(ByteView data, const ReadOptions& options)
 {
-    if (!canRead(data))
+    return readFromMemory(data, options, &PngReader::read);
+}
+
+Picture PngReader::read(QIODevice& device, const ReadOptions& options)
+{
+    if (!nextBytesPass(device, 8, &canRead))
         throw PictureError("not a PNG file");
     auto state = std::make_unique<ReadState>();
-    state->data = data;
+    state->device = &device;
     state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state.get(), onError, onWarning);
     if (!state->png)
         throw PictureError("out of memory");
@@ -83,7 +108,7 @@ Picture PngReader::read(ByteView data, const ReadOptions&)
     static const png_byte skipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0";
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, skipped, int(sizeof skipped / 5));
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-    png_set_chunk_malloc_max(png, png_alloc_size_t(std::max<std::size_t>(data.size(), 4096)));
+    png_set_chunk_malloc_max(png, png_alloc_size_t(std::max<qint64>(device.size(), 4096)));
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
@@ -108,34 +133,27 @@ Picture PngReader::read(ByteView data, const ReadOptions&)
     const int channels = png_get_channels(png, info);
     if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4))
         throw PictureError("unsupported PNG layout");
-    state->bitmap = Bitmap(int(width), int(height));
-    state->rows.resize(height);
-    if (channels == 4) {
-        checkWorkBytes(std::uint64_t(width) * height * 4);
-        state->rgba.resize(std::size_t(width) * height * 4);
-        for (png_uint_32 y = 0; y < height; ++y)
-            state->rows[y] = &state->rgba[std::size_t(y) * width * 4];
-    } else {
-        for (png_uint_32 y = 0; y < height; ++y)
-            state->rows[y] = state->bitmap.scanLine(int(y));
-    }
-    for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y)
-            png_read_row(png, state->rows[y], nullptr);
-    png_read_end(png, nullptr);
-
-    if (channels == 4) {
+    state->rows.emplace(int(width), int(height), options);
+    const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
+    state->rgb.resize(std::size_t(width) * 3);
+    if (passes == 1) {
+        state->decoded.resize(rowBytes);
         for (png_uint_32 y = 0; y < height; ++y) {
-            const std::uint8_t* in = state->rows[y];
-            std::uint8_t* out = state->bitmap.scanLine(int(y));
-            for (png_uint_32 x = 0; x < width; ++x, in += 4, out += 3) {
-                const unsigned a = in[3];
-                for (int c = 0; c < 3; ++c)
-                    out[c] = std::uint8_t((in[c] * a + 255u * (255u - a) + 127u) / 255u);
-            }
+            png_read_row(png, state->decoded.data(), nullptr);
+            state->rows->put(int(y), overWhite(state->decoded.data(), channels, width, state->rgb));
         }
+    } else {
+        // Each pass adds pixels to every row: the rows are complete only after the last.
+        checkWorkBytes(std::uint64_t(rowBytes) * height);
+        state->decoded.resize(rowBytes * height);
+        for (int pass = 0; pass < passes; ++pass)
+            for (png_uint_32 y = 0; y < height; ++y)
+                png_read_row(png, &state->decoded[rowBytes * y], nullptr);
+        for (png_uint_32 y = 0; y < height; ++y)
+            state->rows->put(int(y), overWhite(&state->decoded[rowBytes * y], channels, width, state->rgb));
     }
-    return Picture::full(std::move(state->bitmap));
+    png_read_end(png, nullptr);
+    return state->rows->take();
 }
 
 } // namespace pictures

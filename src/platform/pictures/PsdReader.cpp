@@ -116,26 +116,31 @@ Picture PsdReader::read(ByteView data, const ReadOptions&)
     const std::uint32_t modeDataLength = r.u32be();
     ByteView modeData = r.bytes(modeDataLength);
     r.skip(r.u32be()); // image resources
-    r.skip(r.u32be()); // layers and masks
+    // Layers and masks: a negative layer count says that the first channel after the colours holds the merged
+    // image's transparency (further channels are saved selections or spot colours, which are not shown).
+    const ByteView layers = r.bytes(r.u32be());
+    const bool mergedAlpha = layers.size() >= 6 && peekU32be(layers, 0) >= 2 &&
+                             std::int16_t(peekU16be(layers, 4)) < 0 && channels > needed && depth != 1;
+    const int read = needed + (mergedAlpha ? 1 : 0);
 
     const int compression = r.u16be();
     const std::uint64_t rowBytes = depth == 1 ? (std::uint64_t(width) + 7) / 8 : std::uint64_t(width) * (depth / 8);
     const std::uint64_t planeBytes = rowBytes * height;
-    checkWorkBytes(planeBytes * needed);
+    checkWorkBytes(planeBytes * read);
     std::vector<std::uint8_t> planes;
     if (compression == 0) {
-        if (r.remaining() < planeBytes * needed)
+        if (r.remaining() < planeBytes * read)
             cannotRead("truncated");
-        planes.resize(std::size_t(planeBytes * needed));
-        ByteView raw = r.bytes(planeBytes * needed);
+        planes.resize(std::size_t(planeBytes * read));
+        ByteView raw = r.bytes(planeBytes * read);
         std::copy(raw.begin(), raw.end(), planes.begin());
     } else if (compression == 1) {
         ByteView counts = r.bytes(std::uint64_t(channels) * height * 2);
         // Each packed row takes at least one byte per 128 bytes it gives.
-        if (r.remaining() < (rowBytes + 127) / 128 * height * needed)
+        if (r.remaining() < (rowBytes + 127) / 128 * height * read)
             cannotRead("truncated");
-        planes.resize(std::size_t(planeBytes * needed));
-        for (std::uint64_t row = 0; row < std::uint64_t(needed) * height; ++row) {
+        planes.resize(std::size_t(planeBytes * read));
+        for (std::uint64_t row = 0; row < std::uint64_t(read) * height; ++row) {
             const std::uint16_t count = peekU16be(counts, std::size_t(row) * 2);
             unpackBits(r.bytes(count), &planes[std::size_t(row * rowBytes)], std::size_t(rowBytes));
         }
@@ -184,6 +189,8 @@ Picture PsdReader::read(ByteView data, const ReadOptions&)
             default:
                 out[0] = out[1] = out[2] = sample(0, x, y);
             }
+            if (mergedAlpha)
+                putOverWhite(out, out[0], out[1], out[2], sample(needed, x, y));
         }
     }
     return Picture::full(std::move(bitmap));

@@ -6,8 +6,8 @@
 namespace pictures {
 
 /// Photoshop documents (PSD, PDD): the merged image that follows the layers, in bitmap, grey, duotone,
-/// indexed, RGB, CMYK, multichannel or Lab mode, 1, 8 or 16 bits, raw or PackBits encoded. Further channels
-/// (alpha, spot colours) are dropped.
+/// indexed, RGB, CMYK, multichannel or Lab mode, 1, 8 or 16 bits, raw or PackBits encoded. The merged image's
+/// transparency lays it over white; further channels (saved selections, spot colours) are dropped.
 class PsdReader
 {
 public:

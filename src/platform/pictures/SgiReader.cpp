@@ -1,5 +1,6 @@
 #include "SgiReader.h"
 
+#include "Palette.h"
 #include "PictureError.h"
 #include "PictureLimits.h"
 
@@ -65,42 +66,54 @@ Picture SgiReader::read(ByteView data, const ReadOptions&)
     if (depth < 1)
         cannotRead("SGI file without channels");
     checkPictureSize(width, height);
-    const int used = depth >= 3 ? 3 : 1;
+    // Grey, grey and alpha, colour, colour and alpha; further channels are not shown.
+    const int colours = depth >= 3 ? 3 : 1;
+    const bool hasAlpha = depth == 2 || depth >= 4;
+    const int used = colours + (hasAlpha ? 1 : 0);
+    const int alphaChannel = depth == 2 ? 1 : 3;
 
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
-    Bitmap bitmap(width, height);
     ByteReader r(data, kHeaderSize);
     ByteView starts;
     ByteView lengths;
+    const std::uint64_t channelBytes = std::uint64_t(width) * height * bytesPerValue;
     if (rle) {
         const std::uint64_t tableBytes = std::uint64_t(height) * depth * 4;
         starts = r.bytes(tableBytes);
         lengths = r.bytes(tableBytes);
-    } else if (r.remaining() < std::uint64_t(width) * height * used * bytesPerValue) {
+    } else if (r.remaining() < channelBytes * used) {
         cannotRead("truncated");
     }
-    for (int c = 0; c < used; ++c) {
-        for (int y = 0; y < height; ++y) {
-            if (rle) {
-                const std::size_t entry = (std::size_t(c) * height + std::size_t(y)) * 4;
-                const std::uint64_t start = peekU32be(starts, entry);
-                const std::uint64_t length = peekU32be(lengths, entry);
-                if (start + length > data.size())
-                    cannotRead("truncated");
-                decodeRow(data.subspan(std::size_t(start), std::size_t(length)), bytesPerValue, row.data(), row.size());
-            } else {
-                ByteView raw = r.bytes(std::uint64_t(width) * bytesPerValue);
-                for (int x = 0; x < width; ++x)
-                    row[std::size_t(x)] = raw[std::size_t(x) * bytesPerValue];
-            }
-            std::uint8_t* out = bitmap.scanLine(height - 1 - y);
-            if (used == 3) {
-                for (int x = 0; x < width; ++x)
-                    out[3 * x + c] = row[std::size_t(x)];
-            } else {
-                for (int x = 0; x < width; ++x)
-                    out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[std::size_t(x)];
-            }
+    // Channel c of row y; verbatim files hold each channel whole, the rows from the bottom up.
+    auto decode = [&](int c, int y, std::uint8_t* out) {
+        if (rle) {
+            const std::size_t entry = (std::size_t(c) * height + std::size_t(y)) * 4;
+            const std::uint64_t start = peekU32be(starts, entry);
+            const std::uint64_t length = peekU32be(lengths, entry);
+            if (start + length > data.size())
+                cannotRead("truncated");
+            decodeRow(data.subspan(std::size_t(start), std::size_t(length)), bytesPerValue, out, std::size_t(width));
+            return;
+        }
+        const std::size_t at = kHeaderSize + std::size_t(channelBytes * c) + std::size_t(y) * width * bytesPerValue;
+        for (int x = 0; x < width; ++x)
+            out[x] = data[at + std::size_t(x) * bytesPerValue];
+    };
+
+    std::vector<std::uint8_t> channels(std::size_t(width) * used);
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int c = 0; c < used; ++c)
+            decode(c == colours ? alphaChannel : c, y, &channels[std::size_t(c) * width]);
+        const std::uint8_t* red = channels.data();
+        const std::uint8_t* green = colours == 3 ? red + width : red;
+        const std::uint8_t* blue = colours == 3 ? red + 2 * width : red;
+        const std::uint8_t* alpha = hasAlpha ? red + std::size_t(colours) * width : nullptr;
+        std::uint8_t* out = bitmap.scanLine(height - 1 - y);
+        for (int x = 0; x < width; ++x, out += 3) {
+            if (alpha)
+                putOverWhite(out, red[x], green[x], blue[x], alpha[x]);
+            else
+                putRgb(out, Rgb{red[x], green[x], blue[x]});
         }
     }
     return Picture::full(std::move(bitmap));

@@ -6,7 +6,8 @@
 namespace pictures {
 
 /// Silicon Graphics images (SGI, RGB, RGBA, BW): grey or colour, 8 or 16 bits per channel, verbatim or
-/// run-length encoded, rows from the bottom up. An alpha channel is dropped.
+/// run-length encoded, rows from the bottom up. An alpha channel (the second of two, the fourth of four) lays the
+/// pixels over white.
 class SgiReader
 {
 public:

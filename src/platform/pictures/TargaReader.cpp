@@ -4,6 +4,7 @@
 #include "PictureError.h"
 #include "PictureLimits.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pictures {
@@ -70,6 +71,39 @@ Rgb colourOf(const std::uint8_t* p, int depth)
     return Rgb{p[2], p[1], p[0]};
 }
 
+// What the alpha bits of 32-bit pixels hold. The descriptor counts them; a TGA 2.0 extension area may add that
+// they are to be ignored, or that the colour is premultiplied.
+enum class Alpha
+{
+    None,
+    Straight,
+    Premultiplied
+};
+
+Alpha alphaOf(ByteView data, const Header& h)
+{
+    if (h.depth != 32 || (h.descriptor & 0x0F) == 0)
+        return Alpha::None;
+    constexpr std::size_t kFooter = 26;
+    constexpr std::size_t kAttributesType = 494; // within the extension area
+    if (data.size() >= kFooter && std::equal(data.end() - 18, data.end(), "TRUEVISION-XFILE.\0")) {
+        const std::uint64_t extension = peekU32le(data, data.size() - kFooter);
+        if (extension != 0 && extension + kAttributesType < data.size() - kFooter) {
+            switch (data[std::size_t(extension) + kAttributesType]) {
+            case 0: // no alpha
+            case 1: // undefined: ignore
+            case 2: // undefined: keep, but not shown
+                return Alpha::None;
+            case 4:
+                return Alpha::Premultiplied;
+            default:
+                break;
+            }
+        }
+    }
+    return Alpha::Straight;
+}
+
 } // namespace
 
 bool TargaReader::canRead(ByteView head)
@@ -132,6 +166,7 @@ Picture TargaReader::read(ByteView data, const ReadOptions&)
     const bool rightToLeft = h.descriptor & 0x10;
     const bool mapped = h.imageType == 1 || h.imageType == 9;
     const bool grey = h.imageType == 3 || h.imageType == 11;
+    const Alpha alpha = mapped || grey ? Alpha::None : alphaOf(data, h);
     Bitmap bitmap(h.width, h.height);
     for (int row = 0; row < h.height; ++row) {
         const std::uint8_t* in = pixels.data() + std::size_t(row) * h.width * pixelBytes;
@@ -142,6 +177,11 @@ Picture TargaReader::read(ByteView data, const ReadOptions&)
                 putRgb(out, palette[in[0]]);
             else if (grey)
                 out[0] = out[1] = out[2] = in[0];
+            else if (alpha == Alpha::Straight)
+                putOverWhite(out, in[2], in[1], in[0], in[3]);
+            else if (alpha == Alpha::Premultiplied)
+                for (int c = 0; c < 3; ++c)
+                    out[c] = premultipliedOverWhite(in[2 - c], in[3]);
             else
                 putRgb(out, colourOf(in, h.depth));
         }

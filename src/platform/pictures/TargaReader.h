@@ -6,7 +6,8 @@
 namespace pictures {
 
 /// Truevision Targa (TGA, VST, ICB, VDA, WIN): colour-mapped, true-colour and grey, raw or run-length
-/// encoded, any origin corner. An alpha channel is dropped.
+/// encoded, any origin corner. The alpha of 32-bit pixels lays them over white, unless a TGA 2.0 extension area
+/// says it holds no alpha.
 class TargaReader
 {
 public:

@@ -402,4 +402,24 @@ QByteArray writeEps(const QByteArray& tiff)
     return b + postscript + tiff;
 }
 
+QByteArray withExifOrientation(const QByteArray& jpeg, int orientation, bool bigEndian)
+{
+    QByteArray tiff(bigEndian ? "MM" : "II");
+    auto u16 = [&](int v) { bigEndian ? putU16be(tiff, v) : putU16le(tiff, v); };
+    auto u32 = [&](quint32 v) { bigEndian ? putU32be(tiff, v) : putU32le(tiff, v); };
+    u16(42);
+    u32(8);      // the first directory follows the header
+    u16(1);      // one entry:
+    u16(0x0112); // orientation,
+    u16(3);      // a short,
+    u32(1);      // one of them,
+    u16(orientation);
+    u16(0);
+    u32(0); // no further directory
+    QByteArray app1("\xFF\xE1", 2);
+    putU16be(app1, int(6 + tiff.size() + 2));
+    app1 += QByteArray("Exif\0\0", 6) + tiff;
+    return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
 } // namespace fixtures

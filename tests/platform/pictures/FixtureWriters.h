@@ -27,6 +27,10 @@ QByteArray writeBmpRle4(const QImage& image);
 /// DOS EPS: a small PostScript part and the given TIFF as preview.
 QByteArray writeEps(const QByteArray& tiff);
 
+/// The JPEG stream with an EXIF segment after its start marker that holds only the given orientation (1 to 8),
+/// its TIFF data in big- or little-endian byte order.
+QByteArray withExifOrientation(const QByteArray& jpeg, int orientation, bool bigEndian);
+
 /// The index of a pure colour among the eight (bit 0 red, bit 1 green, bit 2 blue).
 int pureIndex(QRgb c);
 /// The pure colour of an index.

@@ -79,7 +79,7 @@ bool convert(const QStringList& arguments)
     return QFileInfo::exists(arguments.last().section(QLatin1Char(':'), -1));
 }
 
-QImage decodeWithImageMagick(const QString& path)
+QImage decodeWithImageMagick(const QString& path, const QStringList& options)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("decoded.ppm"));
@@ -87,7 +87,8 @@ QImage decodeWithImageMagick(const QString& path)
     // would choose a smaller resolution.
     const QString first =
         path.endsWith(QLatin1String(".pcd"), Qt::CaseInsensitive) ? path : path + QStringLiteral("[0]");
-    if (!convert({first, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("PPM:") + out}))
+    if (!convert(QStringList{first} + options +
+                 QStringList{QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("PPM:") + out}))
         return QImage();
     return parsePpm(readBytes(out));
 }

@@ -23,8 +23,9 @@ QImage parsePpm(const QByteArray& bytes);
 
 /// Runs ImageMagick's convert with `arguments`; true when it succeeded and wrote its output.
 bool convert(const QStringList& arguments);
-/// `path` decoded by ImageMagick into 8-bit RGB; null when it cannot.
-QImage decodeWithImageMagick(const QString& path);
+/// `path` decoded by ImageMagick into 8-bit RGB, after the given operations (such as "-auto-orient"); null when
+/// it cannot. An alpha channel is dropped unless the operations remove it otherwise.
+QImage decodeWithImageMagick(const QString& path, const QStringList& options = {});
 /// Runs a program and returns its standard output; empty on failure.
 QByteArray runProgram(const QString& program, const QStringList& arguments);
 

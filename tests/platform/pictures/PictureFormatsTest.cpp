@@ -4,6 +4,7 @@
 #include "FixtureWriters.h"
 #include "PictureFixtures.h"
 
+#include "platform/pictures/BitmapScaling.h"
 #include "platform/pictures/GifReader.h"
 #include "platform/pictures/PictureError.h"
 #include "platform/pictures/PictureFormats.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 using namespace pictures;
 
@@ -26,6 +28,17 @@ Picture readAny(const QString& path, const PictureFormat** used = nullptr)
     if (used)
         *used = format;
     return format ? PictureFormats::load(path, *format) : PictureFormats::loadByExtension(path);
+}
+
+// readAny, with a file that cannot be read reported as a failure of the test: nothing then.
+std::optional<Picture> readReported(const QString& path, const PictureFormat** used = nullptr)
+{
+    try {
+        return readAny(path, used);
+    } catch (const PictureError& e) {
+        ADD_FAILURE() << "cannot read: " << e.what();
+        return std::nullopt;
+    }
 }
 
 class PictureFormatsTest : public ::testing::Test
@@ -41,9 +54,10 @@ protected:
         return file;
     }
 
-    QString made(const QStringList& options, const QString& output, int width = 37, int height = 23)
+    // ImageMagick's conversion of `input` into `output` in the temporary folder ("KIND:name" or "name").
+    QString converted(const QString& input, const QStringList& options, const QString& output)
     {
-        QStringList args{patternFile(width, height), QStringLiteral("-depth"), QStringLiteral("8")};
+        QStringList args{input, QStringLiteral("-depth"), QStringLiteral("8")};
         args += options;
         const QString name = output.section(QLatin1Char(':'), -1);
         const QString prefix =
@@ -51,6 +65,11 @@ protected:
         args << prefix + path(name);
         EXPECT_TRUE(fixtures::convert(args)) << "convert " << args.join(' ').toStdString();
         return path(name);
+    }
+
+    QString made(const QStringList& options, const QString& output, int width = 37, int height = 23)
+    {
+        return converted(patternFile(width, height), options, output);
     }
 
     QString written(const QString& name, const QByteArray& bytes)
@@ -123,13 +142,10 @@ TEST_F(PictureFormatsTest, ReadsWhatImageMagickWritesAsImageMagickReadsIt)
         SCOPED_TRACE(c.label);
         const QString file = made(c.options, QString::fromLatin1(c.output));
         const PictureFormat* format = nullptr;
-        Picture picture;
-        try {
-            picture = readAny(file, &format);
-        } catch (const PictureError& e) {
-            ADD_FAILURE() << "cannot read: " << e.what();
+        const std::optional<Picture> read = readReported(file, &format);
+        if (!read)
             continue;
-        }
+        const Picture& picture = *read;
         EXPECT_STREQ(format ? format->name : nullptr, c.reader);
         EXPECT_EQ(picture.size, picture.bitmap.size());
         if (c.tolerance != kNoReference) {
@@ -251,13 +267,10 @@ TEST_F(PictureFormatsTest, ReadsFormatsWrittenByteByByte)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const PictureFormat* format = nullptr;
-        Picture picture;
-        try {
-            picture = readAny(c.file, &format);
-        } catch (const PictureError& e) {
-            ADD_FAILURE() << "cannot read: " << e.what();
+        const std::optional<Picture> read = readReported(c.file, &format);
+        if (!read)
             continue;
-        }
+        const Picture& picture = *read;
         EXPECT_STREQ(format ? format->name : nullptr, c.reader);
         EXPECT_EQ(fixtures::maxDifference(fixtures::toImage(picture.bitmap), c.expected), 0);
         if (c.imageMagickReads) // our bytes are what an independent reader takes them for
@@ -410,6 +423,196 @@ TEST_F(PictureFormatsTest, GifReportsItsFramesAndShowsTheFirstOnWhite)
     const std::vector<std::uint8_t> whole = PictureFormats::readFile(animated);
     const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * 3 / 4));
     EXPECT_THROW(GifReader::read(ByteView(cut)), PictureError);
+}
+
+TEST_F(PictureFormatsTest, TransparentPartsReadWhite)
+{
+    // A red picture made transparent (alpha 0) or half transparent, written by ImageMagick in every kind that
+    // carries alpha: transparent reads white, half transparent red reads as red laid over white.
+    struct Kind
+    {
+        const char* label;
+        QStringList options;
+        const char* output;
+        const char* reader;
+    };
+    const Kind kinds[] = {
+        {"PNG", {}, "PNG32:alpha.png", "PNG"},
+        {"TIFF", {}, "alpha.tif", "TIFF"},
+        {"TGA 32 bits", {}, "alpha.tga", "Truevision Targa"},
+        {"TGA 32 bits run-length", {"-compress", "RLE"}, "rle.tga", "Truevision Targa"},
+        {"BMP version 5", {}, "BMP:alpha.bmp", nullptr},
+        {"SGI RGBA", {}, "alpha.sgi", "SGI"},
+        {"SGI RGBA run-length", {"-compress", "RLE"}, "SGI:rle.rgba", "SGI"},
+        {"PCX four planes", {}, "alpha.pcx", "ZSoft Paintbrush"},
+        {"PSD merged image", {}, "alpha.psd", "Photoshop"},
+    };
+    for (const char* alpha : {"0", "50%"}) {
+        const QString source = path(QStringLiteral("red.png"));
+        ASSERT_TRUE(fixtures::convert({"-size", "64x48", "xc:red", "-alpha", "set", "-channel", "A", "-evaluate", "set",
+                                       alpha, "+channel", source}));
+        const bool transparent = alpha == std::string("0");
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.label) + " alpha " + alpha);
+            const QString file = converted(source, kind.options, QString::fromLatin1(kind.output));
+            const PictureFormat* format = nullptr;
+            const std::optional<Picture> read = readReported(file, &format);
+            if (!read)
+                continue;
+            const Picture& picture = *read;
+            EXPECT_STREQ(format ? format->name : nullptr, kind.reader);
+            ASSERT_EQ(picture.bitmap.size(), QSize(64, 48));
+            int wrong = 0;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const QRgb c = picture.bitmap.pixel(x, y);
+                    const bool right =
+                        transparent ? c == qRgb(255, 255, 255)
+                                    : qRed(c) == 255 && std::abs(qGreen(c) - 127) <= 1 && std::abs(qBlue(c) - 127) <= 1;
+                    wrong += right ? 0 : 1;
+                }
+            EXPECT_EQ(wrong, 0) << "first pixel " << std::hex << picture.bitmap.pixel(0, 0);
+        }
+    }
+}
+
+TEST_F(PictureFormatsTest, TiffGreyWithAlphaDeepCmykAndFloatingPoint)
+{
+    // Grey 54 at half alpha over white is 154, whether the alpha stands apart or is multiplied into the grey.
+    const QStringList greyKinds[] = {
+        {"-depth", "8"},
+        {"-depth", "16"},
+        {"-depth", "8", "-define", "tiff:alpha=associated"},
+        {"-depth", "16", "-define", "tiff:alpha=associated"},
+        {"-depth", "8", "-define", "tiff:alpha=unassociated", "-interlace", "plane"},
+    };
+    for (const QStringList& options : greyKinds) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const QString file = path(QStringLiteral("grey.tif"));
+        ASSERT_TRUE(
+            fixtures::convert(QStringList{"-size", "5x3", "xc:graya(54,0.50196)"} + options + QStringList{file}));
+        const Picture picture = readAny(file);
+        ASSERT_EQ(picture.bitmap.size(), QSize(5, 3));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(picture.bitmap.pixel(x, y), qRgb(154, 154, 154)) << x << "," << y;
+    }
+
+    // Kinds the library's own RGBA reading refuses, read as ImageMagick reads them (floating-point greys that fall
+    // between two bytes may round the other way).
+    const struct
+    {
+        const char* label;
+        QStringList options;
+        int tolerance;
+    } kinds[] = {
+        {"CMYK 16 bits", {"-colorspace", "CMYK", "-depth", "16"}, 0},
+        {"CMYK 16 bits in tiles", {"-colorspace", "CMYK", "-depth", "16", "-define", "tiff:tile-geometry=16x16"}, 0},
+        {"RGB 32-bit floating point",
+         {"-depth", "32", "-define", "quantum:format=floating-point", "-compress", "Zip"},
+         0},
+        {"RGB 16-bit floating point",
+         {"-depth", "16", "-define", "quantum:format=floating-point", "-compress", "LZW"},
+         0},
+        {"RGB 64-bit floating point, planes apart",
+         {"-depth", "64", "-define", "quantum:format=floating-point", "-interlace", "plane", "-compress", "Zip"},
+         0},
+        {"grey 32-bit floating point",
+         {"-type", "Grayscale", "-depth", "32", "-define", "quantum:format=floating-point", "-compress", "Zip"},
+         1},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.label);
+        const QString file = made(kind.options, QStringLiteral("kind.tif"));
+        const std::optional<Picture> read = readReported(file);
+        if (!read)
+            continue;
+        const Picture& picture = *read;
+        const QImage reference = fixtures::decodeWithImageMagick(file);
+        EXPECT_LE(fixtures::maxDifference(fixtures::toImage(picture.bitmap), reference), kind.tolerance);
+        EXPECT_GE(fixtures::maxDifference(fixtures::toImage(picture.bitmap), reference), 0);
+    }
+}
+
+TEST_F(PictureFormatsTest, OrientationTurnsThePictureUpright)
+{
+    // The eight orientations: TIFF's tag as ImageMagick writes it, and the EXIF segment of a camera's JPEG.
+    const char* names[] = {"TopLeft", "TopRight", "BottomRight", "BottomLeft",
+                           "LeftTop", "RightTop", "RightBottom", "LeftBottom"};
+    const QByteArray jpeg = fixtures::readBytes(made({"-quality", "95"}, QStringLiteral("stored.jpg")));
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(names[orientation - 1]);
+        const QSize shown = orientation >= 5 ? QSize(23, 37) : QSize(37, 23);
+        const QString tiff = made({"-orient", names[orientation - 1]}, QStringLiteral("turned%1.tif").arg(orientation));
+        const QString photo = written(QStringLiteral("turned%1.jpg").arg(orientation),
+                                      fixtures::withExifOrientation(jpeg, orientation, orientation % 2 == 0));
+        for (const QString& file : {tiff, photo}) {
+            const QImage expected = fixtures::decodeWithImageMagick(file, {"-auto-orient"});
+            ASSERT_EQ(expected.size(), shown);
+            const Picture picture = readAny(file);
+            EXPECT_EQ(picture.size, shown);
+            EXPECT_LE(fixtures::maxDifference(fixtures::toImage(picture.bitmap), expected), file == tiff ? 0 : 2);
+        }
+    }
+    // The pattern's white corner (top left as stored) lies top right once turned a quarter clockwise.
+    const Picture turned = readAny(path(QStringLiteral("turned6.tif")));
+    EXPECT_EQ(turned.bitmap.pixel(22, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(turned.bitmap.pixel(0, 36), qRgb(0, 0, 0));
+}
+
+TEST_F(PictureFormatsTest, ReadingReducedGivesThePixelsOfScalingTheFullPicture)
+{
+    // Noise, so that any difference in how the pixels are averaged shows.
+    QImage noise(1003, 701, QImage::Format_RGB888);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        std::uint8_t* row = noise.scanLine(y);
+        for (int i = 0; i < noise.width() * 3; ++i) {
+            state = state * 1664525u + 1013904223u;
+            row[i] = std::uint8_t(state >> 24);
+        }
+    }
+    const QString source = path(QStringLiteral("noise.ppm"));
+    fixtures::writePpm(source, noise);
+    const struct
+    {
+        const char* label;
+        QStringList options;
+        const char* output;
+    } cases[] = {
+        {"PNG", {}, "PNG24:rows.png"},
+        {"PNG interlaced", {"-interlace", "PNG"}, "PNG24:interlaced.png"},
+        {"TIFF strips", {"-compress", "LZW"}, "strips.tif"},
+        {"TIFF tiles", {"-define", "tiff:tile-geometry=64x64"}, "tiles.tif"},
+        {"TIFF one strip", {"-define", "tiff:rows-per-strip=701"}, "one.tif"},
+        {"TIFF planes apart", {"-interlace", "plane"}, "planes.tif"},
+        {"TIFF grey with alpha", {"-type", "GrayscaleAlpha"}, "greyalpha.tif"},
+        {"TIFF turned", {"-orient", "RightTop"}, "right.tif"},
+        {"TIFF mirrored", {"-orient", "TopRight"}, "mirrored.tif"},
+        {"TIFF upside down", {"-orient", "BottomLeft"}, "flipped.tif"},
+        {"TIFF transposed", {"-orient", "LeftTop"}, "transposed.tif"},
+        {"TIFF transversed", {"-orient", "RightBottom"}, "transversed.tif"},
+        {"TIFF turned back", {"-orient", "LeftBottom"}, "left.tif"},
+    };
+    ReadOptions thumbnail;
+    thumbnail.shownSize = [](QSize full) {
+        return full.width() >= full.height() ? QSize(250, 250 * full.height() / full.width())
+                                             : QSize(250 * full.width() / full.height(), 250);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString file = converted(source, c.options, QString::fromLatin1(c.output));
+        const PictureFormat* format = PictureFormats::findByContent(file);
+        ASSERT_NE(format, nullptr);
+        const Picture full = PictureFormats::load(file, *format);
+        const Picture reduced = PictureFormats::load(file, *format, thumbnail);
+        EXPECT_EQ(reduced.size, full.size);
+        EXPECT_EQ(full.bitmap.size(), full.size);
+        EXPECT_GT(reduced.block.width(), 1);
+        EXPECT_LT(reduced.bitmap.width(), full.bitmap.width());
+        const QSize shown = thumbnail.shownSize(full.size);
+        EXPECT_TRUE(scalePicture(reduced, shown) == scaleBitmap(full.bitmap, shown));
+    }
 }
 
 TEST_F(PictureFormatsTest, DamagedPngIsRefused)
