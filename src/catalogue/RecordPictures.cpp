@@ -11,15 +11,43 @@ namespace catalogue {
 
 const std::vector<FileFilterEntry>& contactPictureFilter()
 {
-    // The GIF entry stands twice, and "*.gif" twice in the first pattern, as the window has always offered.
-    static const std::vector<FileFilterEntry> entries{
-        {QStringLiteral("All (*.gif;*.gif;*.ani;*.pcx;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)"),
-         QStringLiteral("*.gif;*.gif;*.ani;*.pcx;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf")},
-        {QStringLiteral("CompuServe GIF Image (*.gif)"), QStringLiteral("*.gif")},
-        {QStringLiteral("CompuServe GIF Image (*.gif)"), QStringLiteral("*.gif")},
-        {QStringLiteral("ANI Image (*.ani)"), QStringLiteral("*.ani")},
-        {QStringLiteral("PCX Image (*.pcx)"), QStringLiteral("*.pcx")},
-    };
+    // Every kind the picture loader reads (LoadGraphicsFileNew, by extension), one entry each, after "All" of them.
+    static const std::vector<FileFilterEntry> entries = [] {
+        const std::vector<std::pair<QString, QStringList>> kinds{
+            {QStringLiteral("CompuServe GIF Image"), {"gif"}},
+            {QStringLiteral("PCX Image"), {"pcx", "pcc", "scr"}},
+            {QStringLiteral("JPEG Image"), {"jpg", "jpeg", "jpe", "jfif"}},
+            {QStringLiteral("Bitmaps"), {"bmp", "dib", "rle"}},
+            {QStringLiteral("Icons"), {"ico"}},
+            {QStringLiteral("PNG Image"), {"png"}},
+            {QStringLiteral("TIFF Image"), {"tif", "tiff", "fax"}},
+            {QStringLiteral("Targa Image"), {"tga", "vst", "icb", "vda", "win"}},
+            {QStringLiteral("Photoshop Image"), {"psd", "pdd"}},
+            {QStringLiteral("SGI Image"), {"sgi", "rgb", "rgba", "bw"}},
+            {QStringLiteral("Portable Map"), {"ppm", "pgm", "pbm"}},
+            {QStringLiteral("Paint Shop Pro Image"), {"psp"}},
+            {QStringLiteral("Kodak Photo CD Image"), {"pcd"}},
+            {QStringLiteral("Alias/Wavefront Image"), {"rla", "rpf"}},
+            {QStringLiteral("Autodesk Image"), {"cel", "pic"}},
+            {QStringLiteral("Dr. Halo Image"), {"cut"}},
+            {QStringLiteral("Encapsulated PostScript Preview"), {"eps"}},
+        };
+        auto patterns = [](const QStringList& extensions) {
+            QStringList list;
+            for (const QString& extension : extensions)
+                list << QStringLiteral("*.") + extension;
+            return list.join(QLatin1Char(';'));
+        };
+        QStringList all;
+        std::vector<FileFilterEntry> result(1);
+        for (const auto& [description, extensions] : kinds) {
+            all += extensions;
+            result.emplace_back(description + QStringLiteral(" (") + patterns(extensions) + QLatin1Char(')'),
+                                patterns(extensions));
+        }
+        result[0] = {QStringLiteral("All (") + patterns(all) + QLatin1Char(')'), patterns(all)};
+        return result;
+    }();
     return entries;
 }
 

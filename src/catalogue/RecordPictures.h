@@ -35,7 +35,8 @@ inline constexpr QSize kBigSnapshotSize{537, 457};
 /// One entry of a file dialog's filter: the description shown and its patterns, separated by ";".
 using FileFilterEntry = std::pair<QString, QString>;
 
-/// The filter of OpenPictureDialog1, in its order.
+/// The filter of OpenPictureDialog1, in its order: "All (...)" with every kind the picture loader reads, then one
+/// entry a kind ("CompuServe GIF Image (*.gif)", "PCX Image (*.pcx;*.pcc;*.scr)", ...).
 const std::vector<FileFilterEntry>& contactPictureFilter();
 /// The entries as one Qt name filter ("desc (*.a *.b);;..."): Qt reads the patterns between the last
 /// parentheses, separated by blanks, so a description that lists its patterns with ";" shows them with

@@ -6,11 +6,13 @@
 #include "catalogue/window/SizeBox.h"
 #include "catalogue/window/tbi_thumb.h"
 #include "platform/pictures/JpegCodec.h"
+#include "platform/pictures/PictureFormats.h"
 #include "platform/widgets/DBImage.h"
 
 #include <QClipboard>
 #include <QGroupBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -130,16 +132,55 @@ TEST_F(ContactPicturesTest, AFileFittedInto250By250IsTheContactsPictureAfterItsS
     }
 }
 
-TEST_F(ContactPicturesTest, TheDialogOffersTheWindowsFilterInQtsForm)
+TEST_F(ContactPicturesTest, TheDialogOffersEveryKindTheLoaderReadsAndNothingElse)
 {
     clickNode(QStringLiteral("1 2001"));
     click(part->aLbButton7);
     ASSERT_EQ(program.dialogs.shown().size(), 1u);
-    EXPECT_EQ(program.dialogs.shown()[0].text,
-              QStringLiteral("All (*.gif *.gif *.ani *.pcx *.jpg *.jpeg *.bmp *.ico *.emf *.wmf);;CompuServe GIF Image "
-                             "(*.gif);;CompuServe GIF Image (*.gif);;ANI Image (*.ani);;PCX Image (*.pcx)"));
+    // In Qt's form: "All (*.gif *.pcx ...);;CompuServe GIF Image (*.gif);;PCX Image (*.pcx *.pcc *.scr);;...".
+    const QStringList entries = program.dialogs.shown()[0].text.split(QStringLiteral(";;"));
+    ASSERT_GE(entries.size(), 3);
+    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("All (")));
+    EXPECT_EQ(entries[1], QStringLiteral("CompuServe GIF Image (*.gif)"));
+    EXPECT_EQ(entries[2], QStringLiteral("PCX Image (*.pcx *.pcc *.scr)"));
+    auto patternsOf = [](const QString& entry) {
+        return entry.section(QLatin1Char('('), -1).chopped(1).split(QLatin1Char(' '));
+    };
+    QStringList all = patternsOf(entries[0]);
+    QStringList kinds;
+    for (qsizetype i = 1; i < entries.size(); ++i)
+        kinds += patternsOf(entries[i]);
+    EXPECT_EQ(all, kinds); // each kind once, in the order of "All"
+    QStringList loaded;
+    for (const QString& extension : pictures::PictureFormats::extensions())
+        loaded << QStringLiteral("*.") + extension;
+    all.sort();
+    loaded.sort();
+    EXPECT_EQ(all, loaded);
     // Cancelled: nothing changes.
     EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Browse);
+}
+
+TEST_F(ContactPicturesTest, AGifGivesItsFirstFrame)
+{
+    // Two frames: blue, then red; the contact picture is the blue one, fitted unscaled.
+    const QString first = pictureFile("first.bmp", 100, 50, Qt::blue);
+    const QString second = pictureFile("second.bmp", 100, 50, Qt::red);
+    const QString gif = files.filePath(QStringLiteral("face.gif"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-delay"), QStringLiteral("10"), first, second, gif}),
+              0);
+    clickNode(QStringLiteral("1 2001"));
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    program.dialogs.answerPicture(gif);
+    click(part->aLbButton7);
+    EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+    Form1->SaveAndOpenTreeDatabase();
+    const QImage picture = storedIn(QStringLiteral("select PICTURE from TREEPEOPLE where FNAME = 'Ann'"));
+    ASSERT_EQ(picture.size(), QSize(250, 250));
+    EXPECT_TRUE(near(picture.pixel(80, 105), Qt::blue));
+    EXPECT_TRUE(near(picture.pixel(170, 145), Qt::blue));
+    EXPECT_TRUE(near(picture.pixel(70, 125), kMoneyGreen));
 }
 
 TEST_F(ContactPicturesTest, FileButtonsWithoutAPictureFile)

@@ -38,7 +38,8 @@ public:
     virtual void showError(const QString& text) = 0;
     /// A question with the given buttons and the question icon; Cancel (or No) when the box is closed.
     virtual Answer askQuestion(const QString& title, const QString& text, Buttons buttons) = 0;
-    /// The picture-open dialog with preview; the picked file's full name, or empty when cancelled.
+    /// The picture-open dialog with a preview of the current file (see OpenPictureDialog); the picked file's full
+    /// name, or empty when cancelled.
     virtual QString openPicture(const QString& filter) = 0;
     /// The font dialog (sizes 1 to 72, effects shown, existing fonts only); nothing when cancelled.
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;

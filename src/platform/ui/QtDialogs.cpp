@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "OpenPictureDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -63,7 +65,10 @@ Answer QtDialogs::askQuestion(const QString& caption, const QString& text, Butto
 
 QString QtDialogs::openPicture(const QString& filter)
 {
-    return QFileDialog::getOpenFileName(owner(), QString(), QString(), filter);
+    OpenPictureDialog dialog(owner(), filter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial)
