@@ -243,3 +243,132 @@ TEST_F(RecordPagesTest, TheContactPictureAndTheFilesStoredThumbnailShowInTheirIm
     click(Form1->aRxSpeedButton8); // "First"
     EXPECT_EQ(pages->EDBImage4->picture().size(), QSize(30, 20));
 }
+
+namespace {
+
+/// Types into a cell of the grid's current row and stops there, without Enter: the first key opens the
+/// cell's editor, the others go to it.
+void typeIntoCell(widgets::DBGrid* grid, int column, const QString& text)
+{
+    grid->setFocus(Qt::MouseFocusReason);
+    grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), column));
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget())); // the cell's editor, still open
+}
+
+class GridPostingPathTest;
+
+/// One way a record typed into a grid gets posted; `committed` when that way commits as well.
+struct PostingPath
+{
+    const char* name;
+    void (*post)(GridPostingPathTest& test);
+    bool committed;
+};
+
+void PrintTo(const PostingPath& path, std::ostream* out)
+{
+    *out << path.name;
+}
+
+class GridPostingPathTest : public RecordPagesFixture, public ::testing::WithParamInterface<PostingPath>
+{
+public:
+    using RecordPagesFixture::clickNode;
+    widgets::DBGrid* notesGrid() const { return pages->RxDBGrid7; }
+};
+
+void press(QToolButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+const PostingPath kPostingPaths[] = {
+    {"NavigatorSave", [](GridPostingPathTest&) { press(Form1->aRxSpeedButton22); }, true},
+    {"CommitAndReopenOfAFolderCommand", [](GridPostingPathTest&) { press(Form1->aRxSpeedButton5); }, true},
+    {"NavigatorNext", [](GridPostingPathTest&) { press(Form1->aRxSpeedButton10); }, false},
+    {"AnotherRowOfTheGrid",
+     [](GridPostingPathTest& test) {
+         widgets::DBGrid* grid = test.notesGrid();
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+     },
+     false},
+    {"AnotherNode", [](GridPostingPathTest& test) { test.clickNode(QStringLiteral("120")); }, false},
+    {"ClosingTheWindow", [](GridPostingPathTest&) { Form1->close(); }, true},
+};
+
+} // namespace
+
+// A new note typed into the Notes grid, the cell left open, then posted by each path: the note keeps its text.
+TEST_P(GridPostingPathTest, TheTextOfTheOpenCellIsTakenBeforeThePost)
+{
+    clickNode(QStringLiteral("120 12001"));
+    click(Form1->aRxSpeedButton6); // "Ins": the new note is the grid's first row, the note 12101 its second
+    typeIntoCell(pages->RxDBGrid7, 0, QStringLiteral("typed without Enter"));
+
+    GetParam().post(*this);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(program.dialogs.shown().empty());
+    if (!GetParam().committed)
+        click(Form1->aRxSpeedButton22); // "Save" commits what the path posted
+
+    const auto stored = Reader(data.treePath())
+                            .rows(QStringLiteral("select DESCRIPTION from TREENOTES where TREEPID = 12001 "
+                                                 "order by DESCRIPTION"));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0][0].toString(), QStringLiteral("shopping"));
+    EXPECT_EQ(stored[1][0].toString(), QStringLiteral("typed without Enter"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, GridPostingPathTest, ::testing::ValuesIn(kPostingPaths),
+                         [](const ::testing::TestParamInfo<PostingPath>& info) { return std::string(info.param.name); });
+
+namespace {
+
+/// A grid that edits, the folder it lists and the column typed into, and where the value is stored.
+struct EditingGrid
+{
+    const char* folder;
+    widgets::DBGrid* RecordPages::*grid;
+    const char* table;
+    const char* column;
+};
+
+void PrintTo(const EditingGrid& grid, std::ostream* out)
+{
+    *out << grid.table;
+}
+
+class EditingGridTest : public RecordPagesFixture, public ::testing::WithParamInterface<EditingGrid>
+{};
+
+} // namespace
+
+// Every grid of the category pages: a new record typed into its first column, then "Save".
+TEST_P(EditingGridTest, ANewRecordTypedIntoTheGridIsSavedWithItsText)
+{
+    const EditingGrid& g = GetParam();
+    clickNode(QLatin1String(g.folder));
+    click(Form1->aRxSpeedButton6); // "Ins"
+    typeIntoCell(pages->*g.grid, 0, QStringLiteral("typed"));
+    click(Form1->aRxSpeedButton22); // "Save"
+    EXPECT_TRUE(program.dialogs.shown().empty());
+    const QString folder = QString::fromLatin1(g.folder).section(QLatin1Char(' '), -1);
+    EXPECT_EQ(Reader(data.treePath())
+                  .value(QStringLiteral("select count(*) from %1 where TREEPID = %2 and %3 = 'typed'")
+                             .arg(QLatin1String(g.table), folder, QLatin1String(g.column))),
+              QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCategoryGrid, EditingGridTest,
+    ::testing::Values(EditingGrid{"1 2001", &RecordPages::DBGrid21, "TREEPEOPLE", "FNAME"},
+                      EditingGrid{"30 3001", &RecordPages::DBGrid1, "TREEURLS", "URL"},
+                      EditingGrid{"60 6001", &RecordPages::DBGrid2, "TREETEXTS", "TITLE"},
+                      EditingGrid{"90 9001", &RecordPages::RxDBGrid5, "TREEBOOKS", "BNAME"},
+                      EditingGrid{"120 12001", &RecordPages::RxDBGrid7, "TREENOTES", "DESCRIPTION"},
+                      EditingGrid{"150 15001", &RecordPages::RxDBGrid3, "TREEPASSWORDS", "URLS"},
+                      EditingGrid{"180 18001", &RecordPages::RxDBGrid6, "TREEMOVIES", "TITLE"},
+                      EditingGrid{"210 21001", &RecordPages::RxDBGrid1, "TREEFILES", "FILENAME"}),
+    [](const ::testing::TestParamInfo<EditingGrid>& info) { return std::string(info.param.table); });

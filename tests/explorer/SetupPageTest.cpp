@@ -240,3 +240,20 @@ TEST_F(SetupPageTest, CountriesWithOneIdentifierAreBothSavedAndOfferedAfterTheNe
     press(setup->aLbButton20);
     EXPECT_EQ(dmMain->ftbCountriesParam->state(), db::DataSetState::Browse);
 }
+
+TEST_F(SetupPageTest, AListRowTypedWithoutEnterIsStoredWhenTheWindowCloses)
+{
+    clickEntry(QStringLiteral("1 3"));
+    press(setup->aLbButton20); // "Ins"
+    typeIntoCell(setup->DBGrid4, 0, QStringLiteral("991"));
+    // The description is left in its open cell.
+    setup->DBGrid4->setCurrentIndex(setup->DBGrid4->model()->index(setup->DBGrid4->currentIndex().row(), 1));
+    QTest::keyClick(setup->DBGrid4, 'T');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yped"));
+    ASSERT_TRUE(setup->DBGrid4->isAncestorOf(QApplication::focusWidget()));
+
+    Form1->close();
+    EXPECT_TRUE(program.dialogs.shown().empty());
+    EXPECT_EQ(stored(data, QStringLiteral("select DESCRIPTION from MOVIE_CATEGORIES where ID_CATEGORY = 991")),
+              QStringLiteral("Typed"));
+}

@@ -212,6 +212,7 @@ void DBGrid::setDataSource(db::DataSource* source)
         connect(m_source, &db::DataSource::dataChanged, this, &DBGrid::onSourceChanged);
         connect(m_source, &db::DataSource::stateChanged, this, &DBGrid::onSourceChanged);
         connect(m_source, &db::DataSource::fieldChanged, this, &DBGrid::onFieldChanged);
+        connect(m_source, &db::DataSource::updateRecord, this, &DBGrid::updateRecord);
     }
     onSourceChanged();
 }
@@ -282,6 +283,17 @@ void DBGrid::fillView()
         std::max(height(), viewport()->height()) / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
     if (ds->bufferedCount() < shown)
         ds->fetchMore(shown - ds->bufferedCount());
+}
+
+void DBGrid::updateRecord()
+{
+    // The text typed into the open cell goes into its field before the dataset posts, whatever posts it; a
+    // text the field refuses raises here and stops the post, the cell staying open with the text.
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    const QModelIndex cell = currentIndex();
+    if (QWidget* editor = indexWidget(cell))
+        itemDelegateForIndex(cell)->setModelData(editor, model(), cell);
 }
 
 void DBGrid::onFieldChanged()

@@ -22,8 +22,8 @@ class DBGridModel;
 /// as the grid scrolls, so a dataset of many rows opens quickly; after a jump of the dataset (locating or
 /// going last through its order column) the grid shows the rows from there on, and the rows before come in
 /// as the dataset moves back. Cells are edited in place: the first change typed into a cell puts the
-/// dataset into edit state, and leaving the cell writes the text into the field; a text the field refuses
-/// raises the data layer's error and the cell stays open.
+/// dataset into edit state, and leaving the cell, or any post of the dataset, writes the text into the field;
+/// a text the field refuses raises the data layer's error and the cell stays open.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -64,6 +64,7 @@ private:
     friend class DBGridModel;
     void onSourceChanged();
     void onFieldChanged();
+    void updateRecord();
     void followDataSet();
     void fillView();
     void moveDataSetTo(int row);
