@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -229,6 +230,41 @@ TEST_F(CategoryTreeTest, AnEmptyPathWalksNowhereAndAnUnknownRootSelectsNothing)
         EXPECT_EQ(selectedId(), QStringLiteral("1")) << id;
         EXPECT_EQ(Form1->focusWidget(), tree) << id;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Sixty levels under the Notes root, two folders a level, the walk going through the second of each.
+TEST(CategoryTreeDeepWalk, TheWalkReachesAFolderSixtyLevelsDownInTheNarrowTree)
+{
+    TempData data;
+    QString path = QStringLiteral("120");
+    {
+        Reader tree(data.treePath());
+        QString parent = QStringLiteral("120");
+        for (int level = 1; level <= 60; ++level) {
+            const QString first = QString::number(70000 + 2 * level), second = QString::number(70001 + 2 * level);
+            for (const QString& id : {first, second})
+                tree.exec(QStringLiteral("insert into treedb values (%1, %2, 'Level %3 folder %1', 121, 0, 2, '1', '0')")
+                              .arg(id, parent, QString::number(level)));
+            parent = second;
+            path += QLatin1Char(' ') + second;
+        }
+    }
+    StartedProgram program;
+    ASSERT_TRUE(program.started());
+    widgets::DBTreeView* tree = Form1->categoryTree->JvDBTreeView1;
+    Form1->SaveAndOpenTreeDatabase();
+    Form1->GoToNode(path, path.section(QLatin1Char(' '), 0, -2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(treeclicks::selectedId(tree), path.section(QLatin1Char(' '), -1));
+    EXPECT_EQ(dmMain->ftbTree->fieldByName(QStringLiteral("TREEID"))->asString(), path.section(QLatin1Char(' '), -1));
+    // The view scrolls sideways: the deep node's name starts inside it.
+    EXPECT_TRUE(tree->horizontalScrollBar()->isVisible());
+    const QRect node = tree->visualItemRect(tree->currentItem());
+    EXPECT_TRUE(tree->viewport()->rect().contains(node.topLeft())) << node.x() << " " << tree->viewport()->width();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace widgets {
 
@@ -32,6 +33,11 @@ DBTreeView::DBTreeView(QWidget* parent) : QTreeWidget(parent), m_query(new db::Q
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
     setExpandsOnDoubleClick(true);
+    // One column at least as wide as the view and as wide as its deepest, longest node: deep nodes keep their
+    // place inside the column (the keys' selection needs it), and the scroll bar brings them into view.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeWidget::itemExpanded, this, &DBTreeView::onExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &DBTreeView::onCollapsed);
     connect(this, &QTreeWidget::currentItemChanged, this, &DBTreeView::onCurrentChanged);
@@ -291,6 +297,27 @@ void DBTreeView::onDataChanged()
         setCurrentItem(node);
         m_syncing = false;
     }
+}
+
+void DBTreeView::updateGeometries()
+{
+    const int width = viewport()->width();
+    if (header()->minimumSectionSize() != width)
+        header()->setMinimumSectionSize(width);
+    QTreeWidget::updateGeometries();
+}
+
+void DBTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTreeWidget::scrollTo(index, hint);
+    // The column is wider than the view once nodes lie deep: show the node's own start, with one step of its
+    // parent's indent before it, rather than the column's start.
+    const QRect rect = visualRect(index);
+    if (!rect.isValid())
+        return;
+    const int left = rect.left() - indentation();
+    if (left < 0 || rect.left() + std::min(rect.width(), viewport()->width() / 2) > viewport()->width())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left);
 }
 
 void DBTreeView::mousePressEvent(QMouseEvent* event)

@@ -48,12 +48,15 @@ public:
     void collapseAllNodes();
     /// Reads the roots anew from the table (all collapsed).
     void rebuild();
+    /// Brings a node into view; a node deeper than the view is wide scrolls the view sideways to its start.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     /// A left mouse click selected (or re-selected) a node; the table stands on its row.
     void nodeClicked();
 
 protected:
+    void updateGeometries() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
