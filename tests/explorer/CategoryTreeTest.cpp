@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::Reader;
 using testsupport::TempData;
 
@@ -230,6 +232,78 @@ TEST_F(CategoryTreeTest, AnEmptyPathWalksNowhereAndAnUnknownRootSelectsNothing)
         EXPECT_EQ(selectedId(), QStringLiteral("1")) << id;
         EXPECT_EQ(Form1->focusWidget(), tree) << id;
     }
+}
+
+TEST_F(CategoryTreeTest, ClosingTheParentOfTheSelectedNodeSelectsTheParentAndMovesTheRowThere)
+{
+    click(QStringLiteral("210 5000 5008 5011"));
+    // A click on the expander of 5000, two levels above the selected node.
+    QTreeWidgetItem* parent = tree->findNode(5000);
+    const QRect row = tree->visualItemRect(parent);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    ASSERT_FALSE(parent->isExpanded());
+    EXPECT_EQ(selectedId(), QStringLiteral("5000"));
+    EXPECT_EQ(rowId(), QStringLiteral("5000"));
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{parent});
+
+    // Left on the root closes it over its selected child.
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Left); // to the root 210
+    tree->expandItem(tree->findNode(210));
+    tree->selectNode(tree->findNode(5000));
+    tree->collapseItem(tree->findNode(210));
+    EXPECT_EQ(selectedId(), QStringLiteral("210"));
+    EXPECT_EQ(rowId(), QStringLiteral("210"));
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+TEST_F(CategoryTreeTest, AMoveThatThePendingRecordRefusesKeepsTheSelectionAndShowsTheErrorOnce)
+{
+    click(QStringLiteral("90 9100"));
+    // A book name longer than its column: the database refuses the post that moving the tree asks for.
+    dmMain->ftbBooks->insert();
+    dmMain->ftbBooks->fieldByName(QStringLiteral("BNAME"))->setAsString(QString(101, QLatin1Char('x')));
+    QTreeWidgetItem* folder = tree->findNode(9100);
+
+    // The user's moves show the error; the program's own moves raise it to their caller, whose handler shows it.
+    struct Move
+    {
+        const char* how;
+        std::function<void()> move;
+        bool byProgram;
+    };
+    const Move moves[] = {
+        {"a click", [&] { click(QStringLiteral("30")); }, false},
+        {"a key",
+         [&] {
+             tree->setFocus();
+             QTest::keyClick(tree, Qt::Key_Up);
+         },
+         false},
+        {"selecting", [&] { tree->selectNode(tree->findNode(90)); }, true},
+        {"closing the parent", [&] { tree->collapseAllNodes(); }, true},
+    };
+    for (const Move& m : moves) {
+        program.dialogs.clear();
+        if (m.byProgram)
+            EXPECT_THROW(m.move(), std::exception) << m.how;
+        else
+            m.move();
+        EXPECT_EQ(program.dialogs.errors().size(), m.byProgram ? 0 : 1) << m.how;
+        EXPECT_EQ(selectedId(), QStringLiteral("9100")) << m.how;
+        EXPECT_EQ(rowId(), QStringLiteral("9100")) << m.how;
+        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{folder}) << m.how;
+        EXPECT_EQ(dmMain->ftbBooks->state(), db::DataSetState::Insert) << m.how;
+        EXPECT_EQ(Form1->CurrentTreeID, QStringLiteral("9100")) << m.how;
+    }
+
+    // Put right, the record goes with the next move, into the folder it was typed in.
+    dmMain->ftbBooks->fieldByName(QStringLiteral("BNAME"))->setAsString(QStringLiteral("Short"));
+    click(QStringLiteral("30"));
+    EXPECT_EQ(rowId(), QStringLiteral("30"));
+    Form1->SaveAndOpenTreeDatabase();
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select TREEPID from TREEBOOKS where BNAME = 'Short'")),
+              QStringLiteral("9100"));
 }
 
 } // namespace

@@ -111,7 +111,8 @@ void FolderCommands::aRxSpeedButton4Click(QObject*)
     q->setSql(explorer::deleteFolderStatement(fieldText(dmMain->ftbTree, "TREEID")));
     q->execSql();
     // The view alone: the row is gone from the database, the node goes from the tree now.
-    delete m_form->categoryTree->JvDBTreeView1->currentItem();
+    widgets::DBTreeView* tree = m_form->categoryTree->JvDBTreeView1;
+    tree->removeNode(tree->currentItem());
 
     m_form->SaveAndOpenTreeDatabase();
     m_form->GoToNode(m_form->ParentNodePath, explorer::walkParentOfPath(m_form->ParentNodePath));

@@ -604,6 +604,8 @@ void DataSet::remove()
 
 void DataSet::checkBrowseMode()
 {
+    for (DataSource* s : std::vector<DataSource*>(m_sources))
+        emit s->checkBrowseMode();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
     for (DataSource* s : std::vector<DataSource*>(m_sources))

@@ -83,7 +83,8 @@ public:
     /// Deletes the current row; in insert state discards the new row instead.
     virtual void remove();
     bool modified() const { return m_modified; }
-    /// Posts a modified edit or insert, cancels an unmodified one (before moving or closing).
+    /// Posts a modified edit or insert, cancels an unmodified one (before moving or closing). The datasets
+    /// linked to this one as details do the same first; an error of theirs leaves this one where it was.
     void checkBrowseMode();
 
     // ---- the row buffer, for grids and trees

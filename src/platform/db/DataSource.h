@@ -30,6 +30,9 @@ signals:
     void stateChanged();
     /// Sent before a post: controls write their pending edits into the fields now.
     void updateRecord();
+    /// Sent before the dataset moves, closes its edit or inserts: the datasets linked to it as details post
+    /// or drop their own pending edits first, so that a post they cannot make stops the move.
+    void checkBrowseMode();
 
 private:
     friend class DataSet;

@@ -53,6 +53,10 @@ void Table::setMasterSource(DataSource* master, const QString& masterFields, con
     if (m_master) {
         connect(m_master, &DataSource::dataChanged, this, &Table::masterChanged);
         connect(m_master, &DataSource::activeChanged, this, &Table::masterChanged);
+        connect(m_master, &DataSource::checkBrowseMode, this, [this] {
+            if (active())
+                checkBrowseMode();
+        });
     }
     m_stmts->reset();
 }

@@ -11,7 +11,10 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+
+#include <utility>
 
 namespace widgets {
 
@@ -25,8 +28,40 @@ QString quoted(const QString& name)
 }
 } // namespace
 
-DBTreeView::DBTreeView(QWidget* parent) : QTreeWidget(parent), m_query(new db::Query(this))
+/// A stretch of work that may change the selection: a move the table refuses meanwhile waits for
+/// settleMove() after it, so that no error unwinds through the view's own handling of a click or a key.
+class DBTreeView::MoveScope
 {
+public:
+    explicit MoveScope(DBTreeView* view) : m_view(view) { ++m_view->m_moveScopes; }
+    ~MoveScope()
+    {
+        --m_view->m_moveScopes;
+        // Left by another error: that one is shown, a refusal met on the way is dropped with it.
+        if (std::uncaught_exceptions() > m_uncaught)
+            m_view->m_refusal = nullptr;
+    }
+    MoveScope(const MoveScope&) = delete;
+    MoveScope& operator=(const MoveScope&) = delete;
+
+private:
+    DBTreeView* m_view;
+    int m_uncaught = std::uncaught_exceptions();
+};
+
+template <typename Work> void DBTreeView::settled(Work&& work)
+{
+    {
+        MoveScope scope(this);
+        std::forward<Work>(work)();
+    }
+    settleMove();
+}
+
+DBTreeView::DBTreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    // Made once every member is in place: adding a child already sends the view an event.
+    m_query = new db::Query(this);
     setHeaderHidden(true);
     setColumnCount(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -202,25 +237,41 @@ void DBTreeView::onExpanded(QTreeWidgetItem* item)
 
 void DBTreeView::onCollapsed(QTreeWidgetItem* item)
 {
-    // Children are dropped on collapse; a selected descendant hands the selection to the collapsed node.
-    bool wasSyncing = m_syncing;
+    // Children are dropped on collapse; a selected descendant hands the selection, and the table, to the
+    // collapsed node. When the table cannot go there, the node opens again and the selection stays.
     QTreeWidgetItem* current = currentItem();
     bool selectionInside = false;
     for (QTreeWidgetItem* p = current ? current->parent() : nullptr; p; p = p->parent())
         if (p == item)
             selectionInside = true;
-    m_syncing = true;
+    if (selectionInside && !m_syncing && !moveTableTo(item)) {
+        QScopedValueRollback<bool> syncing(m_syncing, true);
+        expandItem(item);
+        return;
+    }
+    QScopedValueRollback<bool> syncing(m_syncing, true);
     qDeleteAll(item->takeChildren());
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    m_syncing = wasSyncing;
     if (selectionInside)
         setCurrentItem(item);
 }
 
 void DBTreeView::collapseAllNodes()
 {
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        collapseItem(topLevelItem(i));
+    settled([this] {
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            collapseItem(topLevelItem(i));
+    });
+}
+
+void DBTreeView::removeNode(QTreeWidgetItem* item)
+{
+    {
+        QScopedValueRollback<bool> syncing(m_syncing, true);
+        delete item;
+    }
+    // The view puts a neighbour in the node's place; the table's row is still the removed node's.
+    showTableRow();
 }
 
 QTreeWidgetItem* DBTreeView::findNode(const QVariant& key) const
@@ -252,7 +303,7 @@ QTreeWidgetItem* DBTreeView::visibleNode(int index) const
 
 void DBTreeView::selectNode(QTreeWidgetItem* item)
 {
-    setCurrentItem(item);
+    settled([this, item] { setCurrentItem(item); });
 }
 
 void DBTreeView::onCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
@@ -263,17 +314,57 @@ void DBTreeView::onCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* pre
         updateIcon(current, true);
     if (m_syncing || !current)
         return;
+    moveTableTo(current);
+}
+
+bool DBTreeView::moveTableTo(QTreeWidgetItem* item)
+{
     db::Table* t = table();
     if (!t || !t->active())
-        return;
-    m_syncing = true;
+        return true;
+    QScopedValueRollback<bool> syncing(m_syncing, true);
     try {
-        t->locate(m_masterField, nodeKey(current));
+        t->locate(m_masterField, nodeKey(item));
+        return true;
     } catch (...) {
-        m_syncing = false;
-        throw;
+        // The first refusal counts: the view goes back once, and the error is shown once.
+        if (!m_refusal)
+            m_refusal = std::current_exception();
+        return false;
     }
-    m_syncing = false;
+}
+
+void DBTreeView::showTableRow()
+{
+    db::Table* t = table();
+    db::Field* key = t && t->active() ? t->findField(m_masterField) : nullptr;
+    QScopedValueRollback<bool> syncing(m_syncing, true);
+    // Selecting again also drops the mark a click has put on the node it could not select.
+    setCurrentItem(key ? findNode(key->value()) : nullptr);
+}
+
+void DBTreeView::settleMove()
+{
+    if (!m_refusal || m_moveScopes > 0)
+        return;
+    std::exception_ptr refusal = std::exchange(m_refusal, nullptr);
+    showTableRow();
+    emit moveRefused();
+    std::rethrow_exception(refusal);
+}
+
+bool DBTreeView::event(QEvent* event)
+{
+    bool handled = false;
+    settled([&] { handled = QTreeWidget::event(event); });
+    return handled;
+}
+
+bool DBTreeView::viewportEvent(QEvent* event)
+{
+    bool handled = false;
+    settled([&] { handled = QTreeWidget::viewportEvent(event); });
+    return handled;
 }
 
 void DBTreeView::onActiveChanged()

@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVariant>
 
+#include <exception>
+
 namespace widgets {
 
 class ImageList;
@@ -18,7 +20,11 @@ class ImageList;
 /// field. Rows with an empty or negative detail field are the roots. Children are read when a node is
 /// expanded and dropped when it is collapsed, so the tree never reads more of a large table than it shows.
 /// Selecting a node moves the table to the node's row; moving the table selects the node of its row when that
-/// node is shown. A node shows picture `icon field` of the image list, and the next picture while selected.
+/// node is shown. The selection and the table's row stay the same node: when the table cannot move (a pending
+/// post fails), the selection goes back to the node of its row and the error propagates once, to the caller of
+/// selectNode() or collapseAllNodes() or, for the user's clicks and keys, to the application's handler.
+/// Collapsing the parent of the selected node selects the parent, or keeps the node open when the table cannot
+/// move there. A node shows picture `icon field` of the image list, and the next picture while selected.
 /// `nodeClicked` follows a left mouse click on a node only; a right click opens the menu without selecting.
 class DBTreeView : public QTreeWidget
 {
@@ -42,10 +48,13 @@ public:
     static QVariant nodeKey(const QTreeWidgetItem* item);
     /// The node number `index` counted in display order over the visible nodes, or nullptr.
     QTreeWidgetItem* visibleNode(int index) const;
-    /// Selects a node from the program: moves the table, raises no click.
+    /// Selects a node from the program: moves the table, raises no click. A move the table refuses leaves the
+    /// selection where it was and raises the table's error.
     void selectNode(QTreeWidgetItem* item);
-    /// Collapses every node; only the roots remain.
+    /// Collapses every node; only the roots remain. A move the table refuses raises its error.
     void collapseAllNodes();
+    /// Takes a node out of the view alone; the table does not move.
+    void removeNode(QTreeWidgetItem* item);
     /// Reads the roots anew from the table (all collapsed).
     void rebuild();
     /// Brings a node into view; a node deeper than the view is wide scrolls the view sideways to its start.
@@ -54,8 +63,13 @@ public:
 signals:
     /// A left mouse click selected (or re-selected) a node; the table stands on its row.
     void nodeClicked();
+    /// The table refused to move to a node: the selection went back to the node of its row, and the error is
+    /// on its way.
+    void moveRefused();
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void updateGeometries() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -79,6 +93,19 @@ private:
     void onDataChanged();
     void updateIcon(QTreeWidgetItem* item, bool selected);
     db::Table* table() const;
+    /// Moves the table to a node's row. A refusal is kept for settleMove() while a scope runs, raised at once
+    /// otherwise; false when the table did not move.
+    bool moveTableTo(QTreeWidgetItem* item);
+    /// Selects the node of the table's row without moving the table.
+    void showTableRow();
+    /// The end of a scope that may change the selection: a refused move puts the selection back to the
+    /// table's row and raises the refusal.
+    void settleMove();
+    /// Runs work that may change the selection inside a MoveScope, then settles.
+    template <typename Work> void settled(Work&& work);
+
+    /// Counts the running scopes (events, selectNode, collapseAllNodes) that settle a refused move.
+    class MoveScope;
 
     QPointer<db::DataSource> m_source;
     QString m_masterField = QStringLiteral("TREEID");
@@ -87,9 +114,11 @@ private:
     QString m_iconField = QStringLiteral("ICONID");
     QPointer<ImageList> m_images;
     QPointer<QMenu> m_menu;
-    db::Query* m_query;
+    db::Query* m_query = nullptr;
     bool m_syncing = false;
     bool m_leftPress = false;
+    int m_moveScopes = 0;
+    std::exception_ptr m_refusal;
 };
 
 } // namespace widgets

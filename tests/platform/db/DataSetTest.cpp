@@ -70,6 +70,20 @@ protected:
         return v;
     }
 
+    /// Opens FOLDERS by ID as the master of ITEMS, linked by PID.
+    void openFoldersWithItems(Table& master, DataSource& source, Table& detail)
+    {
+        master.setTransaction(&tr);
+        master.setTableName(QStringLiteral("FOLDERS"));
+        master.setOrderBy(QStringLiteral("ID"));
+        source.setDataSet(&master);
+        detail.setTransaction(&tr);
+        detail.setTableName(QStringLiteral("ITEMS"));
+        detail.setMasterSource(&source, QStringLiteral("ID"), QStringLiteral("PID"));
+        master.open();
+        detail.open();
+    }
+
     QTemporaryDir dir;
     QString path;
     Database database;
@@ -104,16 +118,8 @@ TEST_F(DataSetTest, DetailFollowsMasterAndFillsLinkOnInsert)
           QStringLiteral("INSERT INTO ITEMS (ID, PID, NAME) VALUES (11, 2, 'y')"),
           QStringLiteral("INSERT INTO ITEMS (ID, PID, NAME) VALUES (12, 2, 'z')")});
     Table master, detail;
-    master.setTransaction(&tr);
-    master.setTableName(QStringLiteral("FOLDERS"));
-    master.setOrderBy(QStringLiteral("ID"));
     DataSource ds;
-    ds.setDataSet(&master);
-    detail.setTransaction(&tr);
-    detail.setTableName(QStringLiteral("ITEMS"));
-    detail.setMasterSource(&ds, QStringLiteral("ID"), QStringLiteral("PID"));
-    master.open();
-    detail.open();
+    openFoldersWithItems(master, ds, detail);
     EXPECT_EQ(detail.fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("x"));
     detail.next();
     EXPECT_TRUE(detail.eof());
@@ -124,6 +130,26 @@ TEST_F(DataSetTest, DetailFollowsMasterAndFillsLinkOnInsert)
     detail.post();
     tr.commit();
     EXPECT_EQ(readBack(QStringLiteral("select pid from items where name = 'new'")), QStringLiteral("2"));
+}
+
+TEST_F(DataSetTest, APendingDetailRowThatCannotBePostedStopsTheMasterFromMoving)
+{
+    exec({QStringLiteral("INSERT INTO FOLDERS VALUES (1, 'a')"), QStringLiteral("INSERT INTO FOLDERS VALUES (2, 'b')")});
+    Table master, detail;
+    DataSource ds;
+    openFoldersWithItems(master, ds, detail);
+    detail.insert();
+    detail.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("longer than ten"));
+
+    EXPECT_THROW(master.locate(QStringLiteral("ID"), QStringLiteral("2")), DbError);
+    EXPECT_EQ(master.fieldByName(QStringLiteral("ID"))->asString(), QStringLiteral("1"));
+    EXPECT_EQ(detail.state(), DataSetState::Insert);
+
+    detail.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("fits"));
+    master.next();
+    EXPECT_EQ(master.fieldByName(QStringLiteral("ID"))->asString(), QStringLiteral("2"));
+    tr.commit();
+    EXPECT_EQ(readBack(QStringLiteral("select pid from items where name = 'fits'")), QStringLiteral("1"));
 }
 
 TEST_F(DataSetTest, LocateByOrderColumnReachesRowsWithoutReadingFromTheStart)
