@@ -4,10 +4,11 @@
 
 #include "datastore/TdmMain.h"
 #include "platform/db/Table.h"
+#include "platform/richtext/actions/RVAPopupMenu.h"
+#include "platform/richtext/actions/RVActionsResource.h"
 #include "platform/richtext/editor/ComboBoxEvents.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/editor/FontSizeComboBox.h"
-#include "platform/richtext/actions/RVActionsResource.h"
 #include "platform/richtext/editor/RVRuler.h"
 #include "platform/richtext/model/RVStyle.h"
 #include "platform/ui/HandlerGuard.h"
@@ -15,19 +16,19 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 TEditTexts* EditTexts = nullptr;
 richtext::RVActionsResource* rvActionsResource = nullptr;
@@ -42,6 +43,145 @@ template <typename W> W* named(W* widget, const char* name)
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
+
+/// One menu of the main menu: its name, its caption until the first change of language, the message that
+/// captions it in every language, and its entries: action names, "-" for a separator, and the names of
+/// submenus (described in the same table) or of the Exit item.
+struct MenuSpec
+{
+    const char* name;
+    const char* caption;
+    int message;
+    std::vector<const char*> entries;
+};
+
+const std::vector<MenuSpec> kEditorMenus = {
+    {"mitFile", "&File", 1,
+     {"rvActionNew1", "rvActionOpen1", "rvActionSave1", "rvActionSaveAs1", "rvActionExport1", "-",
+      "rvActionPageSetup1", "rvActionPrintPreview1", "rvActionPrint1", "-", "mitExit"}},
+    {"mitEdit", "&Edit", 2,
+     {"rvActionUndo1", "rvActionRedo1", "-", "rvActionCut1", "rvActionCopy1", "rvActionPaste1",
+      "rvActionPasteSpecial1", "-", "rvActionFind1", "rvActionFindNext1", "rvActionReplace1", "-",
+      "rvActionCharCase1", "-", "rvActionInsertPageBreak1", "rvActionRemovePageBreak1", "-", "rvActionSelectAll1"}},
+    {"mitFont", "&Font", 4,
+     {"rvActionFonts1", "rvActionFontEx1", "-", "mitFontStyle", "mitFontSize", "rvActionFontColor1",
+      "rvActionFontBackColor1"}},
+    {"mitPara", "&Paragraph", 5,
+     {"rvActionParagraph1", "rvActionParaBorder1", "-", "rvActionAlignLeft1", "rvActionAlignCenter",
+      "rvActionAlignRight1", "rvActionAlignJustify1", "-", "rvActionParaList1", "rvActionParaBullets1",
+      "rvActionParaNumbering1", "-", "rvActionWordWrap1", "-", "rvActionIndentDec1", "rvActionIndentInc1", "-",
+      "rvActionLineSpacing1001", "rvActionLineSpacing1501", "rvActionLineSpacing2001", "-", "rvActionParaColor1"}},
+    {"mitFormat", "F&ormat", 3,
+     {"rvActionBackground1", "rvActionColor1", "-", "rvActionFillColor1", "rvActionItemProperties1"}},
+    {"mitInsert", "&Insert", 6,
+     {"rvActionInsertFile1", "rvActionInsertPicture1", "rvActionInsertHLine1", "rvActionInsertHyperlink1",
+      "rvActionInsertSymbol1"}},
+    {"mitTable", "&Table", 7,
+     {"rvActionInsertTable1", "-", "rvActionTableInsertColLeft1", "rvActionTableInsertColRight1", "-",
+      "rvActionTableInsertRowsAbove1", "rvActionTableInsertRowsBelow1", "-", "rvActionTableDeleteRows1",
+      "rvActionTableDeleteCols1", "rvActionTableDeleteTable1", "-", "mitTableSelect", "-",
+      "mitTableAlignCellContents", "mitTableCellBorders", "-", "rvActionTableSplitCells1",
+      "rvActionTableMergeCells1", "-", "rvActionTableGrid1", "-", "rvActionTableProperties1"}},
+    // ---- submenus
+    {"mitFontStyle", "&Style", 14,
+     {"rvActionFontBold1", "rvActionFontItalic1", "rvActionFontUnderline1", "rvActionFontStrikeout1", "-",
+      "rvActionFontAllCaps1", "rvActionFontOverline1"}},
+    {"mitFontSize", "S&ize", 13,
+     {"rvActionFontShrink1", "rvActionFontGrow1", "-", "rvActionFontShrinkOnePoint1", "rvActionFontGrowOnePoint1"}},
+    {"mitTableSelect", "S&elect", 15,
+     {"rvActionTableSelectTable1", "rvActionTableSelectCols1", "rvActionTableSelectRows1",
+      "rvActionTableSelectCell1"}},
+    {"mitTableAlignCellContents", "Align Cell Contents", 16,
+     {"rvActionTableCellVAlignTop1", "rvActionTableCellVAlignMiddle1", "rvActionTableCellVAlignBottom1",
+      "rvActionTableCellVAlignDefault1"}},
+    {"mitTableCellBorders", "Cell Borders", 17,
+     {"rvActionTableCellLeftBorder1", "rvActionTableCellTopBorder1", "rvActionTableCellRightBorder1",
+      "rvActionTableCellBottomBorder1", "rvActionTableCellAllBorders1", "rvActionTableCellNoBorders1"}},
+};
+constexpr int kTopMenus = 7;
+const char* const kExitCaption = "Exit";
+constexpr int kExitMessage = 10;
+
+/// One control of the command rows: a button for an action, named after the action unless it has a name
+/// of its own, or (with no action) one of the window's own controls.
+struct CommandSpec
+{
+    const char* action;
+    const char* name = nullptr;
+};
+
+const std::vector<CommandSpec> kCommandRows[] = {
+    {{"rvActionTableCellLeftBorder1"},
+     {"rvActionTableCellRightBorder1"},
+     {"rvActionTableCellTopBorder1"},
+     {"rvActionTableCellBottomBorder1"},
+     {"rvActionTableCellAllBorders1"},
+     {"rvActionTableCellNoBorders1"},
+     {"rvActionInsertPicture1"},
+     {"rvActionInsertTable1"},
+     {"rvActionInsertHyperlink1"},
+     {"rvActionShowSpecialCharacters1"},
+     {"rvActionParaColor1"},
+     {"rvActionNew1"},
+     {"rvActionOpen1"},
+     {"rvActionPrintPreview1"},
+     {"rvActionQuickPrint1"},
+     {"rvActionFind1"},
+     {"rvActionParaBullets1"},
+     {"rvActionParaNumbering1"},
+     {"rvActionAlignLeft1", "btnLeft"},
+     {"rvActionAlignCenter", "btnCenter"},
+     {"rvActionAlignRight1", "btnRight"},
+     {"rvActionAlignJustify1", "btnJustify"}},
+    {{"rvActionTableInsertColLeft1"},
+     {"rvActionTableInsertColRight1"},
+     {"rvActionTableInsertRowsAbove1"},
+     {"rvActionTableInsertRowsBelow1"},
+     {"rvActionTableDeleteRows1"},
+     {"rvActionTableDeleteCols1"},
+     {"rvActionTableDeleteTable1"},
+     {"rvActionTableMergeCells1"},
+     {"rvActionTableSplitCells1"},
+     {"rvActionReplace1"},
+     {"rvActionCut1"},
+     {"rvActionCopy1"},
+     {"rvActionPaste1"},
+     {"rvActionFontBold1", "btnBold"},
+     {"rvActionFontItalic1", "btnItalic"},
+     {"rvActionFontUnderline1", "btnUnderline"},
+     {"rvActionFontStrikeout1"},
+     {"rvActionFontOverline1"}},
+    {{"rvActionFontColor1", "btnFontColor"},
+     {"rvActionFontBackColor1", "btnFontBackColor"},
+     {"rvActionFontGrowOnePoint1"},
+     {"rvActionFontShrinkOnePoint1"},
+     {"rvActionIndentDec1"},
+     {"rvActionIndentInc1", "btnIdentInc"},
+     {nullptr, "cmbFont"},
+     {nullptr, "cmbFontSize"},
+     {"rvActionUndo1"},
+     {"rvActionRedo1"},
+     {nullptr, "lbtnLang"},
+     {nullptr, "bSaveRichEdit"}},
+};
+
+/// The usual keys of the commands; Ctrl+S is the window's Save of the record.
+const std::pair<const char*, QList<QKeySequence>> kShortcuts[] = {
+    {"rvActionFontBold1", {QKeySequence(Qt::CTRL | Qt::Key_B)}},
+    {"rvActionFontItalic1", {QKeySequence(Qt::CTRL | Qt::Key_I)}},
+    {"rvActionFontUnderline1", {QKeySequence(Qt::CTRL | Qt::Key_U)}},
+    {"rvActionUndo1", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+    {"rvActionRedo1", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+    {"rvActionCut1", {QKeySequence(Qt::CTRL | Qt::Key_X)}},
+    {"rvActionCopy1", {QKeySequence(Qt::CTRL | Qt::Key_C)}},
+    {"rvActionPaste1", {QKeySequence(Qt::CTRL | Qt::Key_V)}},
+    {"rvActionSelectAll1", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+    {"rvActionFind1", {QKeySequence(Qt::CTRL | Qt::Key_F)}},
+    {"rvActionFindNext1", {QKeySequence(Qt::Key_F3)}},
+    {"rvActionReplace1", {QKeySequence(Qt::CTRL | Qt::Key_H)}},
+    {"rvActionOpen1", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+    {"rvActionPrint1", {QKeySequence(Qt::CTRL | Qt::Key_P)}},
+};
 
 } // namespace
 
@@ -60,17 +200,18 @@ TEditTexts::TEditTexts(QWidget* parent)
     FullDBRVE->setRVStyle(RVStyle1);
     RVRuler1 = named(new richtext::RVRuler(this), "RVRuler1");
     RVRuler1->setEditor(FullDBRVE);
-    FullDBRVE->setContextMenuPolicy(Qt::ActionsContextMenu);
     rvActionsResource->setEditor(FullDBRVE);
-    for (QAction* a : {rvActionsResource->rvActionCut1, rvActionsResource->rvActionCopy1,
-                       rvActionsResource->rvActionPaste1, rvActionsResource->rvActionFonts1,
-                       rvActionsResource->rvActionParaColor1, rvActionsResource->rvActionInsertHyperlink1})
-        FullDBRVE->addAction(a);
+    RVAPopupMenu1 = new richtext::RVAPopupMenu(this);
+    RVAPopupMenu1->setActionsResource(rvActionsResource);
+    RVAPopupMenu1->attach(FullDBRVE);
 
     BuildMenu();
     BuildCommands();
+    SetShortcuts();
     StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
+    if (!m_missing.isEmpty())
+        qWarning("Text editor window: no action named %s", qPrintable(m_missing.join(QStringLiteral(", "))));
 
     connect(FullDBRVE, &richtext::DBRichViewEdit::curTextStyleChanged, this,
             [this] { ui::guarded([this] { FullDBRVECurTextStyleChanged(FullDBRVE); }); });
@@ -93,8 +234,8 @@ TEditTexts::TEditTexts(QWidget* parent)
     new richtext::ComboBoxEvents(
         cmbFontSize, [this](int key) { return cmbFontSizeKeyPress(cmbFontSize, key); },
         [this] { cmbFontSizeExit(cmbFontSize); });
-    connect(lbtnLang, &QPushButton::clicked, this, [this] { ui::guarded([this] { lbtnLangClick(lbtnLang); }); });
-    connect(bSaveRichEdit, &QPushButton::clicked, this,
+    connect(lbtnLang, &QToolButton::clicked, this, [this] { ui::guarded([this] { lbtnLangClick(lbtnLang); }); });
+    connect(bSaveRichEdit, &QToolButton::clicked, this,
             [this] { ui::guarded([this] { bSaveRichEditClick(bSaveRichEdit); }); });
     connect(mitExit, &QAction::triggered, this, &QWidget::close);
 
@@ -118,113 +259,130 @@ TEditTexts::~TEditTexts()
     delete RVStyle1;
 }
 
+QAction* TEditTexts::namedAction(const char* name)
+{
+    auto* action = rvActionsResource->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (!action && !m_missing.contains(QLatin1String(name)))
+        m_missing << QLatin1String(name);
+    return action;
+}
+
 void TEditTexts::BuildMenu()
 {
-    richtext::RVActionsResource* r = rvActionsResource;
     MainMenu1 = named(new QMenuBar(this), "MainMenu1");
-    mitFile = named(MainMenu1->addMenu(QStringLiteral("&File")), "mitFile");
-    mitFile->addAction(r->rvActionNew1);
-    mitFile->addSeparator();
-    mitExit = mitFile->addAction(QStringLiteral("Exit"));
-    mitExit->setObjectName(QStringLiteral("mitExit"));
-
-    mitEdit = named(MainMenu1->addMenu(QStringLiteral("&Edit")), "mitEdit");
-    mitEdit->addActions({r->rvActionUndo1, r->rvActionRedo1});
-    mitEdit->addSeparator();
-    mitEdit->addActions({r->rvActionCut1, r->rvActionCopy1, r->rvActionPaste1});
-    mitEdit->addSeparator();
-    mitEdit->addAction(r->rvActionSelectAll1);
-
-    mitFont = named(MainMenu1->addMenu(QStringLiteral("&Font")), "mitFont");
-    mitFont->addActions({r->rvActionFonts1, r->rvActionFontEx1});
-    mitFontStyle = named(mitFont->addMenu(QStringLiteral("&Style")), "mitFontStyle");
-    mitFontStyle->addActions(
-        {r->rvActionFontBold1, r->rvActionFontItalic1, r->rvActionFontUnderline1, r->rvActionFontStrikeout1});
-    mitFontSize = named(mitFont->addMenu(QStringLiteral("S&ize")), "mitFontSize");
-    mitFontSize->addActions({r->rvActionFontShrinkOnePoint1, r->rvActionFontGrowOnePoint1});
-    mitFont->addActions({r->rvActionFontColor1, r->rvActionFontBackColor1});
-
-    mitPara = named(MainMenu1->addMenu(QStringLiteral("&Paragraph")), "mitPara");
-    mitPara->addActions(
-        {r->rvActionAlignLeft1, r->rvActionAlignCenter, r->rvActionAlignRight1, r->rvActionAlignJustify1});
-    mitPara->addSeparator();
-    mitPara->addActions({r->rvActionIndentDec1, r->rvActionIndentInc1});
-    mitPara->addSeparator();
-    mitPara->addAction(r->rvActionParaColor1);
-
-    mitInsert = named(MainMenu1->addMenu(QStringLiteral("&Insert")), "mitInsert");
-    mitInsert->addActions({r->rvActionInsertPicture1, r->rvActionInsertHyperlink1});
+    std::map<QString, QMenu*> menus;
+    // Submenus first, so that the menus listing them find them made.
+    for (int i = static_cast<int>(kEditorMenus.size()) - 1; i >= 0; --i) {
+        const MenuSpec& spec = kEditorMenus[static_cast<size_t>(i)];
+        auto* menu = named(new QMenu(QString::fromUtf8(spec.caption), this), spec.name);
+        menus[QLatin1String(spec.name)] = menu;
+        for (const char* entry : spec.entries) {
+            const QLatin1String name(entry);
+            if (name == QLatin1String("-")) {
+                menu->addSeparator();
+            } else if (name == QLatin1String("mitExit")) {
+                mitExit = menu->addAction(QLatin1String(kExitCaption));
+                mitExit->setObjectName(name);
+            } else if (name.startsWith(QLatin1String("mit"))) {
+                menu->addMenu(menus.at(name));
+            } else if (QAction* action = namedAction(entry)) {
+                menu->addAction(action);
+            }
+        }
+        if (i < kTopMenus)
+            MainMenu1->insertMenu(MainMenu1->actions().value(0), menu);
+    }
+    const std::pair<QMenu* TEditTexts::*, const char*> members[] = {
+        {&TEditTexts::mitFile, "mitFile"},
+        {&TEditTexts::mitEdit, "mitEdit"},
+        {&TEditTexts::mitFont, "mitFont"},
+        {&TEditTexts::mitFontStyle, "mitFontStyle"},
+        {&TEditTexts::mitFontSize, "mitFontSize"},
+        {&TEditTexts::mitPara, "mitPara"},
+        {&TEditTexts::mitFormat, "mitFormat"},
+        {&TEditTexts::mitInsert, "mitInsert"},
+        {&TEditTexts::mitTable, "mitTable"},
+        {&TEditTexts::mitTableSelect, "mitTableSelect"},
+        {&TEditTexts::mitTableAlignCellContents, "mitTableAlignCellContents"},
+        {&TEditTexts::mitTableCellBorders, "mitTableCellBorders"},
+    };
+    for (auto [member, name] : members)
+        this->*member = menus.at(QLatin1String(name));
 }
 
 void TEditTexts::BuildCommands()
 {
-    richtext::RVActionsResource* r = rvActionsResource;
     TextFormatCommands = named(new QGroupBox(QStringLiteral("Text format commands"), this), "TextFormatCommands");
     TextFormatCommands->resize(kCommandsWidth, kCommandsHeight);
     auto* rows = new QVBoxLayout(TextFormatCommands);
-    rows->setContentsMargins(6, 4, 6, 4);
-    rows->setSpacing(2);
-    QHBoxLayout* row = nullptr;
-    auto newRow = [&] {
-        row = new QHBoxLayout;
-        row->setSpacing(2);
-        rows->addLayout(row);
-    };
-    auto button = [&](QAction* action, const char* name = nullptr) {
-        auto* b = new QToolButton(TextFormatCommands);
-        b->setObjectName(name ? QLatin1String(name) : action->objectName());
-        b->setDefaultAction(action);
-        row->addWidget(b);
-        return b;
-    };
-    newRow();
-    button(r->rvActionInsertPicture1);
-    button(r->rvActionInsertHyperlink1);
-    button(r->rvActionParaColor1);
-    button(r->rvActionNew1);
-    btnLeft = button(r->rvActionAlignLeft1, "btnLeft");
-    btnCenter = button(r->rvActionAlignCenter, "btnCenter");
-    btnRight = button(r->rvActionAlignRight1, "btnRight");
-    btnJustify = button(r->rvActionAlignJustify1, "btnJustify");
-    row->addStretch();
-    newRow();
-    button(r->rvActionCut1);
-    button(r->rvActionCopy1);
-    button(r->rvActionPaste1);
-    btnBold = button(r->rvActionFontBold1, "btnBold");
-    btnItalic = button(r->rvActionFontItalic1, "btnItalic");
-    btnUnderline = button(r->rvActionFontUnderline1, "btnUnderline");
-    button(r->rvActionFontStrikeout1);
-    row->addStretch();
-    newRow();
-    btnFontColor = button(r->rvActionFontColor1, "btnFontColor");
-    btnFontBackColor = button(r->rvActionFontBackColor1, "btnFontBackColor");
-    button(r->rvActionFontGrowOnePoint1);
-    button(r->rvActionFontShrinkOnePoint1);
-    button(r->rvActionIndentDec1);
-    btnIdentInc = button(r->rvActionIndentInc1, "btnIdentInc");
+    rows->setContentsMargins(4, 0, 4, 2);
+    rows->setSpacing(1);
+
     cmbFont = named(new QComboBox(TextFormatCommands), "cmbFont");
     cmbFont->setEditable(true);
     cmbFont->setInsertPolicy(QComboBox::NoInsert);
     cmbFont->setMaxVisibleItems(20);
     cmbFont->addItems(QFontDatabase::families());
     cmbFont->setCurrentIndex(-1);
-    row->addWidget(cmbFont);
+    // As wide as a usual family name, whatever the longest installed one.
+    cmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFont->setMinimumContentsLength(16);
     cmbFontSize = named(new richtext::FontSizeComboBox(TextFormatCommands), "cmbFontSize");
     cmbFontSize->setMaxVisibleItems(20);
-    row->addWidget(cmbFontSize);
-    button(r->rvActionUndo1);
-    button(r->rvActionRedo1);
-    lbtnLang = named(new QPushButton(QStringLiteral("LNG"), TextFormatCommands), "lbtnLang");
-    row->addWidget(lbtnLang);
-    bSaveRichEdit = named(new QPushButton(QStringLiteral("Save"), TextFormatCommands), "bSaveRichEdit");
-    row->addWidget(bSaveRichEdit);
-    row->addStretch();
-    // The buttons follow the caret and their actions; none keeps the focus from the editor.
-    for (QToolButton* b : TextFormatCommands->findChildren<QToolButton*>()) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    cmbFontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFontSize->setMinimumContentsLength(3);
+    lbtnLang = named(new QToolButton(TextFormatCommands), "lbtnLang");
+    lbtnLang->setText(QStringLiteral("LNG"));
+    bSaveRichEdit = named(new QToolButton(TextFormatCommands), "bSaveRichEdit");
+    bSaveRichEdit->setText(QStringLiteral("Save"));
+    const std::map<QString, QWidget*> ownControls = {{QStringLiteral("cmbFont"), cmbFont},
+                                                     {QStringLiteral("cmbFontSize"), cmbFontSize},
+                                                     {QStringLiteral("lbtnLang"), lbtnLang},
+                                                     {QStringLiteral("bSaveRichEdit"), bSaveRichEdit}};
+
+    for (const std::vector<CommandSpec>& spec : kCommandRows) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(1);
+        rows->addLayout(row);
+        for (const CommandSpec& command : spec) {
+            if (!command.action) {
+                row->addWidget(ownControls.at(QLatin1String(command.name)));
+                continue;
+            }
+            QAction* action = namedAction(command.action);
+            if (!action)
+                continue;
+            auto* button = new QToolButton(TextFormatCommands);
+            button->setObjectName(QLatin1String(command.name ? command.name : command.action));
+            button->setDefaultAction(action);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setAutoRaise(true);
+            row->addWidget(button);
+        }
+        row->addStretch();
     }
+    auto button = [this](const char* name) { return TextFormatCommands->findChild<QToolButton*>(QLatin1String(name)); };
+    btnLeft = button("btnLeft");
+    btnCenter = button("btnCenter");
+    btnRight = button("btnRight");
+    btnJustify = button("btnJustify");
+    btnBold = button("btnBold");
+    btnItalic = button("btnItalic");
+    btnUnderline = button("btnUnderline");
+    btnFontColor = button("btnFontColor");
+    btnFontBackColor = button("btnFontBackColor");
+    btnIdentInc = button("btnIdentInc");
+    // The buttons follow the caret and their actions; none keeps the focus from the editor.
+    for (QToolButton* b : TextFormatCommands->findChildren<QToolButton*>())
+        b->setFocusPolicy(Qt::NoFocus);
+}
+
+void TEditTexts::SetShortcuts()
+{
+    for (const auto& [name, keys] : kShortcuts)
+        if (QAction* action = namedAction(name))
+            action->setShortcuts(keys);
+    bSaveRichEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
 // ---------------------------------------------------------------- window events
@@ -261,10 +419,15 @@ void TEditTexts::FormResize(QObject*)
 void TEditTexts::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_centred && screen()) {
-        m_centred = true;
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    if (screen())
         move(screen()->availableGeometry().center() - rect().center());
-    }
+    // The size list offers the sizes of the caret's font from the start, choosing none of them.
+    FontComboBusy = true;
+    cmbFontSize->setFontName(RVStyle1->textStyle(FullDBRVE->currentTextStyleNo()).FontName);
+    FontComboBusy = false;
 }
 
 void TEditTexts::closeEvent(QCloseEvent* event)
@@ -281,6 +444,18 @@ void TEditTexts::FormClose(QObject*)
         m_mainWindow->showNormal();
 }
 
+void TEditTexts::MainWindowClosing()
+{
+    if (isVisible())
+        FullDBRVE->link()->updateRecord();
+}
+
+void TEditTexts::MainWindowClosed()
+{
+    // Hidden, not closed: closing would restore the main window that is going.
+    hide();
+}
+
 // ---------------------------------------------------------------- feedback into the bar
 
 void TEditTexts::FullDBRVECurTextStyleChanged(QObject*)
@@ -288,7 +463,7 @@ void TEditTexts::FullDBRVECurTextStyleChanged(QObject*)
     const richtext::FontInfo& t = RVStyle1->textStyle(FullDBRVE->currentTextStyleNo());
     const QSignalBlocker fontBlocker(cmbFont);
     const QSignalBlocker sizeBlocker(cmbFontSize);
-    const int index = cmbFont->findText(t.FontName, Qt::MatchFixedString);
+    const int index = richtext::fontBoxIndex(*cmbFont, t.FontName);
     cmbFont->setCurrentIndex(index);
     if (index < 0)
         cmbFont->setEditText(QString());
@@ -391,7 +566,8 @@ void TEditTexts::cmbFontSizeClick(QObject*)
         return;
     bool ok = false;
     const int size = cmbFontSize->currentText().trimmed().toInt(&ok);
-    if (!ok)
+    // A size no font can take (0, say) is refused like a text that is no number.
+    if (!ok || !richtext::FontSizeComboBox::isValidSize(size))
         QApplication::beep();
     else
         applyFontAction(richtext::RVActionsResource::fpSize, QString(), size);
@@ -422,13 +598,24 @@ void TEditTexts::lbtnLangClick(QObject*)
 void TEditTexts::ApplyEditorLanguage()
 {
     richtext::RVActionsResource* r = rvActionsResource;
-    // Qt fonts carry no character set: every language's text is shown through the same font.
+    // Qt fonts carry no character set: the window's and the status bar's fonts are made to cover the
+    // language's writing system instead, with a family that has it where their own does not.
+    const QFontDatabase::WritingSystem script = r->LanguageWritingSystem();
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(StatusBar1)}) {
+        QFont font = w->font();
+        const QString family = QFontInfo(font).family();
+        if (!QFontDatabase::writingSystems(family).contains(script)) {
+            const QStringList covering = QFontDatabase::families(script);
+            if (!covering.isEmpty())
+                font.setFamilies({family, covering.first()});
+        }
+        w->setFont(font);
+    }
     r->Localize();
-    const std::pair<QMenu*, int> menus[] = {{mitFile, 1},   {mitEdit, 2},      {mitFont, 4},      {mitPara, 5},
-                                            {mitInsert, 6}, {mitFontSize, 13}, {mitFontStyle, 14}};
-    for (auto [menu, message] : menus)
-        menu->setTitle(r->Message(message));
-    mitExit->setText(r->Message(10));
+    RVRuler1->setTexts([r](const QString& key) { return r->Text(key); });
+    for (const MenuSpec& spec : kEditorMenus)
+        findChild<QMenu*>(QLatin1String(spec.name))->setTitle(r->Message(spec.message));
+    mitExit->setText(r->Message(kExitMessage));
     r->rvActionFonts1->setText(r->rvActionFonts1->text() + QStringLiteral(" (Standard)"));
     r->rvActionFontEx1->setText(r->rvActionFontEx1->text() + QStringLiteral(" (Advanced)"));
 }

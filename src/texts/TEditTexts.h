@@ -7,7 +7,6 @@ class QComboBox;
 class QGroupBox;
 class QMenu;
 class QMenuBar;
-class QPushButton;
 class QStatusBar;
 class QToolButton;
 
@@ -15,13 +14,15 @@ namespace richtext {
 class DBRichViewEdit;
 class FontSizeComboBox;
 class RVActionsResource;
+class RVAPopupMenu;
 class RVRuler;
 class RVStyle;
 } // namespace richtext
 
 /// The text editor window: the current text record in a large editor with the ready-made editing actions.
 /// Created hidden at start; the Texts page's "FS" shows it, closing it hides it and restores the main
-/// window.
+/// window. Its menus and its three rows of command buttons are built from the names of the actions
+/// (kEditorMenus, kCommandRows), so that each appears wherever the window lists it.
 class TEditTexts : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,15 @@ public:
 
     /// The window that closing this one restores.
     void setMainWindow(QWidget* window) { m_mainWindow = window; }
+
+    /// The main window is closing: what was typed here goes into the record before the main window
+    /// commits.
+    void MainWindowClosing();
+    /// The main window closed: this window goes with it, restoring nothing.
+    void MainWindowClosed();
+
+    /// The names listed in the menus and the command rows that no action of the module carries.
+    QStringList missingActions() const { return m_missing; }
 
     // ---- window events
     void FormResize(QObject* Sender);
@@ -66,8 +76,14 @@ public:
     QMenu* mitFontStyle;
     QMenu* mitFontSize;
     QMenu* mitPara;
+    QMenu* mitFormat;
     QMenu* mitInsert;
+    QMenu* mitTable;
+    QMenu* mitTableSelect;
+    QMenu* mitTableAlignCellContents;
+    QMenu* mitTableCellBorders;
     QAction* mitExit;
+    richtext::RVAPopupMenu* RVAPopupMenu1;
     richtext::RVRuler* RVRuler1;
     richtext::DBRichViewEdit* FullDBRVE;
     QGroupBox* TextFormatCommands;
@@ -83,8 +99,8 @@ public:
     QToolButton* btnIdentInc;
     QComboBox* cmbFont;
     richtext::FontSizeComboBox* cmbFontSize;
-    QPushButton* lbtnLang;
-    QPushButton* bSaveRichEdit;
+    QToolButton* lbtnLang;
+    QToolButton* bSaveRichEdit;
     QStatusBar* StatusBar1;
 
 protected:
@@ -96,13 +112,17 @@ protected:
 private:
     void BuildMenu();
     void BuildCommands();
+    void SetShortcuts();
     void SetEditorAlignmentButtons(int alignment);
     void ApplyEditorLanguage();
     /// Runs the font action without its dialog, applying only `property`.
     void applyFontAction(int property, const QString& name, int size);
+    /// The action of the module named `name`, or nullptr (noted as missing).
+    QAction* namedAction(const char* name);
 
     QPointer<QWidget> m_mainWindow;
-    bool m_centred = false;
+    QStringList m_missing;
+    bool m_shownBefore = false;
 };
 
 /// The single text editor window of the program.

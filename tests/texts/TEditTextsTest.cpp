@@ -3,6 +3,7 @@
 #include "platform/richtext/format/DocumentFormat.h"
 #include "platform/richtext/editor/FontSizeComboBox.h"
 #include "platform/richtext/actions/RVActionsResource.h"
+#include "platform/richtext/dialogs/ScriptedEditorDialogs.h"
 #include "platform/richtext/editor/RVRuler.h"
 #include "platform/richtext/model/RVStyle.h"
 #include "platform/shell/AddressOpener.h"
@@ -106,31 +107,40 @@ TEST_F(TEditTextsTest, EnterInTheSizeBoxAppliesTheSizeAndLeavingAgainChangesNoth
     EXPECT_EQ(EditTexts->RVStyle1->TextStyles.size(), styles);
 }
 
-TEST_F(TEditTextsTest, AnotherLanguageRecaptionsMenuAndActionsWithOneSuffix)
+TEST_F(TEditTextsTest, AnotherLanguageRecaptionsMenuActionsAndRulerWithOneSuffix)
 {
-    rvActionsResource->ChooseLanguage = [](const QStringList& languages, const QString& current) {
-        EXPECT_TRUE(languages.contains(QStringLiteral("English (US)")));
-        EXPECT_FALSE(current.isEmpty());
-        return std::optional<QString>(QStringLiteral("Deutsch"));
-    };
-    for (int i = 0; i < 2; ++i)
+    ScriptedEditorDialogs dialogs;
+    const ScopedEditorDialogs installed(&dialogs);
+    for (int i = 0; i < 2; ++i) {
+        dialogs.answerLanguage(QStringLiteral("Русский"));
         QTest::mouseClick(EditTexts->lbtnLang, Qt::LeftButton);
-    EXPECT_EQ(EditTexts->mitFile->title(), QStringLiteral("&Datei"));
-    EXPECT_EQ(EditTexts->mitExit->text(), QStringLiteral("&Beenden"));
-    EXPECT_EQ(rvActionsResource->rvActionFontBold1->text(), QStringLiteral("&Fett"));
-    EXPECT_EQ(rvActionsResource->rvActionFonts1->text(), QStringLiteral("&Schriftart... (Standard)"));
-    EXPECT_EQ(rvActionsResource->rvActionFontEx1->text(), QStringLiteral("&Schriftart... (Advanced)"));
+    }
+    // Every language the module carries is offered.
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().offered, RVActionsResource::languages());
+    EXPECT_GE(RVActionsResource::languages().size(), 6);
+    EXPECT_EQ(EditTexts->mitFile->title(), QStringLiteral("&Файл"));
+    EXPECT_EQ(EditTexts->mitTableCellBorders->title(), QStringLiteral("&Границы ячеек"));
+    EXPECT_EQ(EditTexts->mitExit->text(), QStringLiteral("В&ыход"));
+    EXPECT_EQ(rvActionsResource->rvActionFontBold1->text(), QStringLiteral("&Полужирный"));
+    EXPECT_EQ(rvActionsResource->rvActionFonts1->text(), QStringLiteral("&Шрифт... (Standard)"));
+    EXPECT_EQ(rvActionsResource->rvActionFontEx1->text(), QStringLiteral("&Шрифт... (Advanced)"));
+    // The window's font covers the language's script.
+    const QString family = QFontInfo(EditTexts->font()).family();
+    bool covered = QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
+    for (const QString& f : EditTexts->font().families())
+        covered = covered || QFontDatabase::writingSystems(f).contains(QFontDatabase::Cyrillic);
+    EXPECT_TRUE(covered);
 
-    rvActionsResource->ChooseLanguage = [](const QStringList&, const QString&) { return std::optional<QString>(); };
+    // Cancel changes nothing.
+    dialogs.answerLanguage(std::nullopt);
     QTest::mouseClick(EditTexts->lbtnLang, Qt::LeftButton);
-    EXPECT_EQ(EditTexts->mitFile->title(), QStringLiteral("&Datei"));
+    EXPECT_EQ(EditTexts->mitFile->title(), QStringLiteral("&Файл"));
     // Back to English for the other tests of this process.
-    rvActionsResource->ChooseLanguage = [](const QStringList&, const QString&) {
-        return std::optional<QString>(QStringLiteral("English (US)"));
-    };
+    dialogs.answerLanguage(QStringLiteral("English (US)"));
     QTest::mouseClick(EditTexts->lbtnLang, Qt::LeftButton);
     EXPECT_EQ(EditTexts->mitFile->title(), QStringLiteral("&File"));
-    rvActionsResource->ChooseLanguage = nullptr;
+    EXPECT_EQ(rvActionsResource->rvActionFonts1->text(), QStringLiteral("&Font... (Standard)"));
 }
 
 TEST_F(TEditTextsTest, SpaceAfterATypedAddressMakesALinkAndGoesOnInPlainText)

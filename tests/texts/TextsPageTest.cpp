@@ -3,6 +3,7 @@
 #include "platform/richtext/format/DocumentFormat.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -25,7 +26,8 @@ TEST_F(TextsPageTest, TheBarStartsWithTheFirstStyle)
     EXPECT_EQ(page->panelText(0), QString());
     EXPECT_EQ(page->panelText(1), QStringLiteral("Style : 0"));
     EXPECT_EQ(page->cmbFontSize->currentText(), QStringLiteral("10"));
-    EXPECT_EQ(page->cmbFont->currentIndex(), page->cmbFont->findText(QStringLiteral("Arial"), Qt::MatchFixedString));
+    // The box shows the family the text is drawn with: "Arial", or the family standing in for it.
+    EXPECT_EQ(page->cmbFont->currentText(), QFontInfo(QFont(QStringLiteral("Arial"))).family());
     EXPECT_FALSE(page->btnBold->isChecked() || page->btnItalic->isChecked() || page->btnUnderline->isChecked());
     EXPECT_TRUE(page->btnLeft->isChecked());
     EXPECT_EQ(page->rvs.TextStyles.size(), 6u);

@@ -2,7 +2,9 @@
 
 #include "app/TForm1.h"
 #include "datastore/TdmMain.h"
+#include "platform/richtext/actions/ActionIcons.h"
 #include "platform/richtext/editor/ComboBoxEvents.h"
+#include "platform/richtext/editor/FontSizeComboBox.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/editor/RVRuler.h"
 #include "platform/ui/Dialogs.h"
@@ -11,12 +13,14 @@
 #include "texts/StyleConversions.h"
 #include "texts/TEditTexts.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -24,21 +28,53 @@
 
 namespace {
 
-/// A button of the bar: the theme's picture `icon`, or the short caption when the theme has none.
-QToolButton* barButton(QWidget* parent, const char* name, const QString& caption, const char* icon, const QString& hint,
-                       bool checkable = false)
+/// A button of the bar showing the theme's picture `icon` where the theme has one, else `drawing`; decided
+/// when it is drawn, since the bar is built before the window sets the icon theme up.
+QToolButton* barButton(QWidget* parent, const char* name, const char* icon, richtext::IconDrawing drawing,
+                       const QString& hint, bool checkable = false)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setIcon(QIcon::fromTheme(QLatin1String(icon)));
-    button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    button->setIcon(richtext::themedIcon(QLatin1String(icon), std::move(drawing)));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setToolTip(hint);
     button->setCheckable(checkable);
     // The bar never takes the focus from the editor, whose selection the buttons change.
     button->setFocusPolicy(Qt::NoFocus);
     parent->layout()->addWidget(button);
     return button;
+}
+
+/// The letters of a command as its picture where the theme has none.
+richtext::IconDrawing lettersOf(const char* text)
+{
+    return [text](QPainter& p) { richtext::draw::letters(p, QRectF(1, 1, 14, 14), QLatin1String(text), true); };
+}
+
+/// Lines of text aligned left (0), right (1), centred (2) or justified (3): the alignment commands' picture
+/// where the theme has none.
+richtext::IconDrawing alignedLines(int alignment)
+{
+    return [alignment](QPainter& p) {
+        const double widths[] = {14, 9, 12, 7};
+        for (int i = 0; i < 4; ++i) {
+            const double w = alignment == 3 ? 14 : widths[i];
+            const double x = alignment == 1 ? 15 - w : alignment == 2 ? 8 - w / 2 : 1;
+            p.drawLine(QPointF(x, 2.5 + i * 3.5), QPointF(x + w, 2.5 + i * 3.5));
+        }
+    };
+}
+
+/// An arrow over lines: the indent commands' picture where the theme has none.
+richtext::IconDrawing indentArrow(bool more)
+{
+    return [more](QPainter& p) {
+        richtext::draw::textLines(p, QRectF(7, 2, 8, 12), 4);
+        if (more)
+            richtext::draw::arrow(p, QPointF(1, 8), QPointF(5.5, 8));
+        else
+            richtext::draw::arrow(p, QPointF(5.5, 8), QPointF(1, 8));
+    };
 }
 
 const QString kBackgroundTitle = QStringLiteral("Text Background");
@@ -82,36 +118,39 @@ TextsPage::TextsPage(TForm1* form) : QObject(form), rvs(MakeTextsPageStyles()), 
         {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"});
     cmbFontSize->setMaximumWidth(48);
     bar->addWidget(cmbFontSize);
-    btnLeft =
-        barButton(LMDGroupBox35, "btnLeft", QStringLiteral("L"), "format-justify-left", QStringLiteral("Left"), true);
-    btnCenter = barButton(LMDGroupBox35, "btnCenter", QStringLiteral("C"), "format-justify-center",
+    btnLeft = barButton(LMDGroupBox35, "btnLeft", "format-justify-left", alignedLines(0), QStringLiteral("Left"), true);
+    btnCenter = barButton(LMDGroupBox35, "btnCenter", "format-justify-center", alignedLines(2),
                           QStringLiteral("Center"), true);
-    btnRight = barButton(LMDGroupBox35, "btnRight", QStringLiteral("R"), "format-justify-right",
-                         QStringLiteral("Right"), true);
-    btnJustify = barButton(LMDGroupBox35, "btnJustify", QStringLiteral("J"), "format-justify-fill",
+    btnRight =
+        barButton(LMDGroupBox35, "btnRight", "format-justify-right", alignedLines(1), QStringLiteral("Right"), true);
+    btnJustify = barButton(LMDGroupBox35, "btnJustify", "format-justify-fill", alignedLines(3),
                            QStringLiteral("Justify"), true);
     auto* alignment = new QButtonGroup(this); // exactly one stays down
     for (QToolButton* b : {btnLeft, btnCenter, btnRight, btnJustify})
         alignment->addButton(b);
-    btnBold =
-        barButton(LMDGroupBox35, "btnBold", QStringLiteral("B"), "format-text-bold", QStringLiteral("Bold"), true);
-    btnItalic = barButton(LMDGroupBox35, "btnItalic", QStringLiteral("I"), "format-text-italic",
-                          QStringLiteral("Italic"), true);
-    btnUnderline = barButton(LMDGroupBox35, "btnUnderline", QStringLiteral("U"), "format-text-underline",
+    btnBold = barButton(LMDGroupBox35, "btnBold", "format-text-bold", lettersOf("B"), QStringLiteral("Bold"), true);
+    btnItalic =
+        barButton(LMDGroupBox35, "btnItalic", "format-text-italic", lettersOf("I"), QStringLiteral("Italic"), true);
+    btnUnderline = barButton(LMDGroupBox35, "btnUnderline", "format-text-underline", lettersOf("U"),
                              QStringLiteral("Underline"), true);
     btnBold->setProperty("Tag", 1);
     btnItalic->setProperty("Tag", 2);
     btnUnderline->setProperty("Tag", 3);
-    btnIdentDec = barButton(LMDGroupBox35, "btnIdentDec", QStringLiteral("<"), "format-indent-less", QString());
-    btnIdentInc = barButton(LMDGroupBox35, "btnIdentInc", QStringLiteral(">"), "format-indent-more", QString());
-    TextColor = barButton(LMDGroupBox35, "TextColor", QStringLiteral("P"), "format-fill-color",
-                          QStringLiteral("Paragraph Background Color"));
-    btnFont = barButton(LMDGroupBox35, "btnFont", QStringLiteral("F"), "preferences-desktop-font",
+    btnIdentDec = barButton(LMDGroupBox35, "btnIdentDec", "format-indent-less", indentArrow(false), QString());
+    btnIdentInc = barButton(LMDGroupBox35, "btnIdentInc", "format-indent-more", indentArrow(true), QString());
+    TextColor = barButton(
+        LMDGroupBox35, "TextColor", "",
+        [](QPainter& p) { richtext::draw::paragraphBackground(p, QColor(0xbb, 0xde, 0xfb)); },
+        QStringLiteral("Paragraph Background Color"));
+    btnFont = barButton(LMDGroupBox35, "btnFont", "preferences-desktop-font", lettersOf("F"),
                         QStringLiteral("Apply Font"));
-    btnFontColor = barButton(LMDGroupBox35, "btnFontColor", QStringLiteral("A"), "format-text-color",
-                             QStringLiteral("Text Color"));
-    btnFontBackColor = barButton(LMDGroupBox35, "btnFontBackColor", QStringLiteral("Bg"), "format-text-highlight",
-                                 QStringLiteral("Text Background Color"));
+    btnFontColor = barButton(
+        LMDGroupBox35, "btnFontColor", "", [](QPainter& p) { richtext::draw::textColor(p, QColor(0xcc, 0, 0)); },
+        QStringLiteral("Text Color"));
+    btnFontBackColor = barButton(
+        LMDGroupBox35, "btnFontBackColor", "",
+        [](QPainter& p) { richtext::draw::textBackground(p, QColor(0xff, 0xee, 0x58)); },
+        QStringLiteral("Text Background Color"));
     bar->addStretch();
     column->addWidget(LMDGroupBox35);
 
@@ -257,7 +296,7 @@ void TextsPage::rveCurTextStyleChanged(QObject*)
     const int no = rve->currentTextStyleNo();
     m_panels[1]->setText(QStringLiteral("Style : ") + QString::number(no));
     const richtext::FontInfo& t = rvs.textStyle(no);
-    cmbFont->setCurrentIndex(cmbFont->findText(t.FontName, Qt::MatchFixedString));
+    cmbFont->setCurrentIndex(richtext::fontBoxIndex(*cmbFont, t.FontName));
     cmbFontSize->setEditText(QString::number(t.Size));
     btnBold->setChecked(t.has(richtext::fsBold));
     btnItalic->setChecked(t.has(richtext::fsItalic));
@@ -335,8 +374,14 @@ void TextsPage::cmbFontClick(QObject*)
 void TextsPage::cmbFontSizeClick(QObject*)
 {
     if (!cmbFontSize->currentText().isEmpty() && !UpdatingStyleControls) {
-        FontSizeToApply = FontSizeFromText(cmbFontSize->currentText());
-        rve->ApplyStyleConversion(6);
+        const int size = FontSizeFromText(cmbFontSize->currentText());
+        // A size no font can take (0, say) applies nothing.
+        if (richtext::FontSizeComboBox::isValidSize(size)) {
+            FontSizeToApply = size;
+            rve->ApplyStyleConversion(6);
+        } else {
+            QApplication::beep();
+        }
     }
     focusEditor();
 }

@@ -148,6 +148,25 @@ void plus(QPainter& p, const QRectF& box, const QColor& color)
     p.restore();
 }
 
+void textColor(QPainter& p, const QColor& color)
+{
+    letters(p, QRectF(2, 0.5, 12, 11), QStringLiteral("A"), true);
+    p.fillRect(QRectF(1.5, 12, 13, 3.5), color);
+}
+
+void textBackground(QPainter& p, const QColor& color)
+{
+    p.fillRect(QRectF(0.5, 2.5, 15, 11), color);
+    letters(p, QRectF(1.5, 3.5, 13, 9), QStringLiteral("ab"), true);
+}
+
+void paragraphBackground(QPainter& p, const QColor& color)
+{
+    p.fillRect(QRectF(0.5, 0.5, 15, 15), color);
+    textLines(p, QRectF(3, 3.5, 10, 6), 3);
+    p.drawLine(QPointF(3, 12.5), QPointF(9, 12.5));
+}
+
 } // namespace draw
 
 } // namespace richtext

@@ -37,6 +37,12 @@ void cross(QPainter& p, const QRectF& box, const QColor& color);
 /// A plus over `box` in `color` (addition).
 void plus(QPainter& p, const QRectF& box, const QColor& color);
 
+/// The pictures of the colour commands: a letter over a bar of `color` (text colour), letters on a field of
+/// `color` (text background), lines of a paragraph on a field of `color` (paragraph background).
+void textColor(QPainter& p, const QColor& color);
+void textBackground(QPainter& p, const QColor& color);
+void paragraphBackground(QPainter& p, const QColor& color);
+
 /// Colours the drawings share.
 inline const QColor kAdd{0x2e, 0x7d, 0x32};
 inline const QColor kRemove{0xc6, 0x28, 0x28};

@@ -46,6 +46,9 @@ void RVActionsResource::createFontActions()
     // Not working yet: enabled as they gain their handlers.
     for (QAction* a : {rvActionFontAllCaps1, rvActionFontOverline1, rvActionFontShrink1, rvActionFontGrow1})
         a->setEnabled(false);
+    rvActionFontColor1->setIcon(themedIcon({}, [](QPainter& p) { draw::textColor(p, QColor(0xcc, 0, 0)); }));
+    rvActionFontBackColor1->setIcon(
+        themedIcon({}, [](QPainter& p) { draw::textBackground(p, QColor(0xff, 0xee, 0x58)); }));
     setIcons({
         {rvActionFontBold1, "format-text-bold"},
         {rvActionFontItalic1, "format-text-italic"},

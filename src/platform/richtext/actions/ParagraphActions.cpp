@@ -72,6 +72,8 @@ void RVActionsResource::createParagraphActions()
 
 void RVActionsResource::createParagraphIcons()
 {
+    rvActionParaColor1->setIcon(
+        themedIcon({}, [](QPainter& p) { draw::paragraphBackground(p, QColor(0xbb, 0xde, 0xfb)); }));
     rvActionParagraph1->setIcon(
         themedIcon({}, [](QPainter& p) { draw::letters(p, QRectF(2, 1, 12, 14), QString(QChar(0x00B6))); }));
     rvActionParaBorder1->setIcon(themedIcon({}, [](QPainter& p) {

@@ -1,11 +1,15 @@
 #include "platform/richtext/actions/RVActionsResource.h"
 
+#include "platform/richtext/actions/ActionIcons.h"
+#include "platform/richtext/dialogs/EditorDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/languages/Languages.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QInputDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
 
 namespace richtext {
 
@@ -21,8 +25,15 @@ RVActionsResource::RVActionsResource(QObject* parent) : QObject(parent)
     createFormatActions();
     createInsertActions();
     createTableActions();
+    createViewActions();
     Localize();
     updateActionStates();
+}
+
+RVActionsResource::~RVActionsResource()
+{
+    delete m_printer;
+    delete m_caseMenu;
 }
 
 QAction* RVActionsResource::add(const char* name, bool checkable)
@@ -36,9 +47,13 @@ QAction* RVActionsResource::add(const char* name, bool checkable)
 
 void RVActionsResource::setIcons(std::initializer_list<std::pair<QAction*, const char*>> icons)
 {
-    // Pictures from the desktop's icon theme; an action without one shows its caption.
-    for (auto [action, name] : icons)
-        action->setIcon(QIcon::fromTheme(QLatin1String(name)));
+    // Pictures from the desktop's icon theme, asked when they are drawn; where the theme has none, the
+    // initial of the command.
+    for (auto [action, name] : icons) {
+        const QString initial = QString::fromLatin1(name).section(QLatin1Char('-'), -1).left(1).toUpper();
+        action->setIcon(themedIcon(QLatin1String(name),
+                                   [initial](QPainter& p) { draw::letters(p, QRectF(2, 1, 12, 14), initial, true); }));
+    }
 }
 
 void RVActionsResource::setEditor(DBRichViewEdit* editor)
@@ -61,18 +76,24 @@ void RVActionsResource::setEditor(DBRichViewEdit* editor)
                         << connect(editor, &QTextEdit::copyAvailable, rvActionCopy1, &QAction::setEnabled)
                         << connect(editor, &QTextEdit::cursorPositionChanged, this,
                                    &RVActionsResource::updateActionStates)
-                        << connect(editor, &QTextEdit::selectionChanged, this, &RVActionsResource::updateActionStates);
+                        << connect(editor, &QTextEdit::selectionChanged, this, &RVActionsResource::updateActionStates)
+                        << connect(editor, &DBRichViewEdit::curParaStyleChanged, this,
+                                   &RVActionsResource::updateActionStates)
+                        << connect(editor, &DBRichViewEdit::curParaStyleChanged, this,
+                                   &RVActionsResource::applyViewSettings);
     rvActionUndo1->setEnabled(editor->document()->isUndoAvailable());
     rvActionRedo1->setEnabled(editor->document()->isRedoAvailable());
     rvActionCut1->setEnabled(editor->textCursor().hasSelection());
     rvActionCopy1->setEnabled(editor->textCursor().hasSelection());
     updateChecks();
+    applyViewSettings();
 }
 
 void RVActionsResource::updateActionStates()
 {
     const bool editable = m_editor && !m_editor->isReadOnly();
     updateTableActions(editable);
+    updateEditStates(editable);
 }
 
 void RVActionsResource::updateChecks()
@@ -120,9 +141,9 @@ QStringList RVActionsResource::languages()
     return languages::names();
 }
 
-int RVActionsResource::LanguageCharset() const
+QFontDatabase::WritingSystem RVActionsResource::LanguageWritingSystem() const
 {
-    return languages::table(Language).charset;
+    return languages::table(Language).writingSystem;
 }
 
 QString RVActionsResource::Message(int number) const
@@ -150,21 +171,19 @@ void RVActionsResource::Localize()
         action->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
         action->setStatusTip(hint.section(QLatin1Char('|'), -1));
     }
+    // Entries of the actions' own submenus take dialog texts by key.
+    for (QAction* entry : m_caseMenu->actions())
+        entry->setText(Text(entry->property("textKey").toString()));
+}
+
+DialogContext RVActionsResource::texts() const
+{
+    return {Language, ControlPanel.DialogFontName};
 }
 
 bool RVActionsResource::ExecuteChooseLanguage()
 {
-    std::optional<QString> chosen;
-    if (ChooseLanguage) {
-        chosen = ChooseLanguage(languages(), Language);
-    } else {
-        bool ok = false;
-        const QString name =
-            QInputDialog::getItem(nullptr, QStringLiteral("Choose Language"), QStringLiteral("&Language:"), languages(),
-                                  static_cast<int>(languages().indexOf(Language)), false, &ok);
-        if (ok)
-            chosen = name;
-    }
+    const std::optional<QString> chosen = editorDialogs().chooseLanguage(texts(), languages(), Language);
     if (!chosen || !languages().contains(*chosen))
         return false;
     Language = *chosen;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/richtext/actions/RVAControlPanel.h"
+#include "platform/richtext/actions/DocumentFiles.h"
+#include "platform/richtext/actions/EditCommands.h"
+#include "platform/richtext/actions/PasteFormats.h"
 #include "platform/richtext/model/RVStyle.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -15,10 +20,15 @@
 
 class QAction;
 class QActionGroup;
+class QMenu;
+class QMimeData;
+class QPrinter;
 
 namespace richtext {
 
 class DBRichViewEdit;
+struct DialogContext;
+struct SearchCommands;
 
 /// The ready-made editing actions over a rich-text editor, each named as its command (rvActionFontBold1...),
 /// with captions and hints in the current language. Formatting actions are style conversions of the
@@ -28,6 +38,7 @@ class RVActionsResource : public QObject
     Q_OBJECT
 public:
     explicit RVActionsResource(QObject* parent = nullptr);
+    ~RVActionsResource() override;
 
     /// The editor the actions work on.
     void setEditor(DBRichViewEdit* editor);
@@ -36,14 +47,32 @@ public:
     /// Every action of the module.
     QList<QAction*> actions() const { return m_actions; }
 
-    // ---- file and edit
+    // ---- file
     QAction* rvActionNew1;
+    QAction* rvActionOpen1;
+    QAction* rvActionSave1;
+    QAction* rvActionSaveAs1;
+    QAction* rvActionExport1;
+    QAction* rvActionPageSetup1;
+    QAction* rvActionPrintPreview1;
+    QAction* rvActionPrint1;
+    QAction* rvActionQuickPrint1;
+    // ---- edit
     QAction* rvActionUndo1;
     QAction* rvActionRedo1;
     QAction* rvActionCut1;
     QAction* rvActionCopy1;
     QAction* rvActionPaste1;
+    QAction* rvActionPasteSpecial1;
     QAction* rvActionSelectAll1;
+    QAction* rvActionFind1;
+    QAction* rvActionFindNext1;
+    QAction* rvActionReplace1;
+    QAction* rvActionCharCase1;
+    QAction* rvActionInsertPageBreak1;
+    QAction* rvActionRemovePageBreak1;
+    // ---- view
+    QAction* rvActionShowSpecialCharacters1;
     // ---- font
     QAction* rvActionFonts1;
     QAction* rvActionFontEx1;
@@ -115,6 +144,42 @@ public:
     QAction* rvActionTableGrid1;
     QAction* rvActionTableProperties1;
 
+    /// The settings the actions share: file names and filters, dialogs' font, view and printing settings.
+    RVAControlPanel ControlPanel;
+
+    // ---- file commands (the actions run them after their dialogs)
+    /// The file the document was last opened from or saved to in the document format; empty when none.
+    QString FileName;
+    /// Replaces the editor's document with a file: the document format, HTML, Markdown or plain text. Any
+    /// other file, or one that cannot be read, is refused with a message and changes nothing.
+    bool openFile(const QString& path);
+    /// Writes the editor's document to a file in the document format; a failure is shown.
+    bool saveFile(const QString& path);
+    /// Writes the editor's document to a file in `format`; a failure is shown.
+    bool exportFile(const QString& path, ExportFormat format);
+    /// The printer of the print commands, with the control panel's margins.
+    QPrinter& printer();
+    /// Prints the editor's document on `target` within its margins; a printer that cannot start is shown.
+    bool printTo(QPrinter& target);
+
+    // ---- find and replace (the dialogs run these)
+    /// The options of the last search, repeated by rvActionFindNext1, and the last replacement.
+    FindOptions LastFind;
+    QString LastReplacement;
+    /// Selects the next match from the caret, going round the document once; says so when there is none.
+    bool findNext(const FindOptions& options);
+    /// Replaces the selected match, then selects the next one.
+    bool replaceNext(const FindOptions& options, const QString& replacement);
+    /// Replaces every match in the document as one editing step and reports how many.
+    int replaceAll(const FindOptions& options, const QString& replacement);
+
+    // ---- character case and page breaks
+    /// Changes the case of the selected text (the word at the caret when nothing is selected), keeping its
+    /// formatting, as one editing step.
+    void changeCase(CharCase mode);
+    /// Pastes the clipboard's contents in the format of `kind` (see pasteFormats()).
+    void pasteAs(PasteKind kind);
+
     // ---- the font action (rvActionFontEx1): its dialog switch, the properties it applies and its font
     enum FontProperty
     {
@@ -147,23 +212,26 @@ public:
     /// The languages the module carries.
     static QStringList languages();
     QString Language = QStringLiteral("English (US)");
-    /// The character set of the current language.
-    int LanguageCharset() const;
+    /// The writing system of the current language, which the fonts of the window showing it are set for.
+    QFontDatabase::WritingSystem LanguageWritingSystem() const;
     /// The current language's message of a number; empty for an unknown number.
     QString Message(int number) const;
     /// The current language's text of a dialog or the ruler by key (see languages::text).
     QString Text(const QString& key) const;
     /// Re-captions every action in the current language.
     void Localize();
-    /// The choose-language dialog: the chosen language, nothing on Cancel. Tests replace it.
-    std::function<std::optional<QString>(const QStringList& languages, const QString& current)> ChooseLanguage;
     /// Shows the choose-language dialog; on OK switches the language and returns true.
     bool ExecuteChooseLanguage();
+
+signals:
+    /// A view setting changed (special characters shown, soft page breaks).
+    void viewChanged();
 
 private:
     // One per menu, each in the actions file of that menu.
     void createFileActions();
     void createEditActions();
+    void createViewActions();
     void createFontActions();
     void createParagraphActions();
     void createParagraphIcons();
@@ -185,12 +253,27 @@ private:
     void paraConversion(const std::function<void(ParaInfo&)>& change);
     void updateChecks();
     void chooseColor(bool background);
+    void updateEditStates(bool editable);
+    void applyViewSettings();
+    /// The search dialog's commands, over this module's find and replace.
+    SearchCommands searchCommands();
+    /// The search options the find and replace dialogs start with: the last ones, for the selected text.
+    FindOptions startingSearch() const;
+    /// Offers to print to a PDF file where no printer is installed.
+    bool printToPdfFile();
+    /// Shows a file error in the current language.
+    void fileError(const char* key, const QString& path, const QString& reason);
+    /// The texts of the dialogs in the current language.
+    DialogContext texts() const;
 
     QPointer<DBRichViewEdit> m_editor;
     QList<QAction*> m_actions;
     QActionGroup* m_alignment;
     QList<QMetaObject::Connection> m_editorConnections;
     QPointer<QWidget> m_tableGrid;
+    QPrinter* m_printer = nullptr;
+    QMenu* m_caseMenu = nullptr;
+    CharCase m_lastCase = CharCase::Upper;
 };
 
 } // namespace richtext

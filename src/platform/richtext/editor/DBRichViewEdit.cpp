@@ -403,8 +403,9 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source)
         insertPicture(qvariant_cast<QImage>(source->imageData()));
         return;
     }
-    if (source->hasUrls() && !source->hasHtml()) {
-        // Addresses come in as links, each in the style and with the target the handler gives.
+    if (source->hasUrls()) {
+        // Addresses come in as links, each in the style and with the target the handler gives; a link dragged
+        // from a web browser comes with its HTML too, and is one of them.
         QTextCursor cursor = textCursor();
         cursor.beginEditBlock();
         for (const QUrl& url : source->urls()) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 
 namespace richtext {
@@ -40,6 +41,14 @@ void FontSizeComboBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+int fontBoxIndex(const QComboBox& box, const QString& family)
+{
+    const int index = box.findText(family, Qt::MatchFixedString);
+    if (index >= 0 || family.isEmpty())
+        return index;
+    return box.findText(QFontInfo(QFont(family)).family(), Qt::MatchFixedString);
 }
 
 } // namespace richtext

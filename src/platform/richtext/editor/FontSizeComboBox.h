@@ -13,6 +13,11 @@ class FontSizeComboBox : public QComboBox
 public:
     explicit FontSizeComboBox(QWidget* parent = nullptr);
 
+    /// The sizes a text style can be shown in.
+    static constexpr int kMinSize = 1;
+    static constexpr int kMaxSize = 1638;
+    static bool isValidSize(int size) { return size >= kMinSize && size <= kMaxSize; }
+
     /// Lists the sizes of `fontName` (the standard sizes for a font with no fixed sizes), keeps the typed
     /// text, then emits click().
     void setFontName(const QString& fontName);
@@ -24,5 +29,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+/// The entry of a font box (a list of installed families) for `family`, letter case ignored; for a family
+/// that is not installed, the entry of the family the system draws it with instead. -1 when neither is listed.
+int fontBoxIndex(const QComboBox& box, const QString& family);
 
 } // namespace richtext

@@ -4,14 +4,14 @@ namespace richtext::languages {
 
 const std::vector<LanguageTable>& tables()
 {
-    static const std::vector<LanguageTable> all = {englishUS(), deutsch()};
+    static const std::vector<LanguageTable> all = {englishUS(), deutsch(), francais(), espanol(), italiano(), russkij()};
     return all;
 }
 
 const LanguageTable& table(const QString& language)
 {
     for (const LanguageTable& t : tables())
-        if (language == QLatin1String(t.name))
+        if (language == QString::fromUtf8(t.name))
             return t;
     return tables().front();
 }
@@ -20,7 +20,7 @@ QStringList names()
 {
     QStringList result;
     for (const LanguageTable& t : tables())
-        result << QLatin1String(t.name);
+        result << QString::fromUtf8(t.name);
     return result;
 }
 

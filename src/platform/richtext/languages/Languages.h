@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +16,14 @@ struct Caption
     const char* hint;
 };
 
-/// The texts of one language: its name as listed, its character set, the numbered messages (menu titles and
+/// The texts of one language: its name as listed (in its own script), the writing system its texts need of
+/// a font, the numbered messages (menu titles and
 /// other texts), the captions of the actions by action name, and the texts of the dialogs and the ruler by
 /// key (for example "paragraph.title"; the key names its dialog first).
 struct LanguageTable
 {
     const char* name;
-    int charset;
+    QFontDatabase::WritingSystem writingSystem;
     std::map<int, const char*> messages;
     std::map<QString, Caption> actions;
     std::map<QString, const char*> texts = {};
@@ -40,5 +42,9 @@ QString text(const QString& language, const QString& key);
 // One function per language, each in its own file.
 LanguageTable englishUS();
 LanguageTable deutsch();
+LanguageTable francais();
+LanguageTable espanol();
+LanguageTable italiano();
+LanguageTable russkij();
 
 } // namespace richtext::languages

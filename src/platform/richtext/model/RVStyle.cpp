@@ -68,7 +68,7 @@ bool ParaInfo::isSameFormatting(const ParaInfo& other) const
     return Alignment == other.Alignment && LeftIndent == other.LeftIndent && Background == other.Background &&
            RightIndent == other.RightIndent && FirstIndent == other.FirstIndent && SpaceBefore == other.SpaceBefore &&
            SpaceAfter == other.SpaceAfter && LineSpacing == other.LineSpacing && Border == other.Border &&
-           NoWrap == other.NoWrap && PageBreakBefore == other.PageBreakBefore;
+           NoWrap == other.NoWrap && PageBreakBefore == other.PageBreakBefore && Tabs == other.Tabs;
 }
 
 RVStyle::RVStyle(const QString& textStyleName, const QString& paraStyleName)
@@ -181,6 +181,12 @@ QTextBlockFormat toBlockFormat(const ParaInfo& p)
         format.setNonBreakableLines(true);
     if (p.PageBreakBefore)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (!p.Tabs.empty()) {
+        QList<QTextOption::Tab> tabs;
+        for (int position : p.Tabs)
+            tabs << QTextOption::Tab(position, QTextOption::LeftTab);
+        format.setTabPositions(tabs);
+    }
     if (p.Border.Sides != 0) {
         format.setProperty(kParaBorderSidesProperty, int(p.Border.Sides));
         format.setProperty(kParaBorderWidthProperty, p.Border.Width);
@@ -251,6 +257,10 @@ ParaInfo paraInfoOf(const QTextBlockFormat& format)
     w.Background = colorOf(format.background(), kNoColor);
     w.NoWrap = format.nonBreakableLines();
     w.PageBreakBefore = format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore);
+    for (const QTextOption::Tab& tab : format.tabPositions())
+        if (tab.position > 0)
+            w.Tabs.push_back(qRound(tab.position));
+    std::sort(w.Tabs.begin(), w.Tabs.end());
     return w;
 }
 

@@ -114,6 +114,7 @@ struct ParaInfo
     ParaBorder Border;
     bool NoWrap = false;
     bool PageBreakBefore = false;
+    std::vector<int> Tabs; ///< tab stops from the left indent, ascending
 
     /// Equal over every formatting property; the name and the Standard flag are not compared.
     bool isSameFormatting(const ParaInfo& other) const;

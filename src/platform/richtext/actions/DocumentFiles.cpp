@@ -1,0 +1,197 @@
+#include "platform/richtext/actions/DocumentFiles.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace richtext {
+
+namespace {
+
+bool looksLikeText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    return !bytes.contains('\0');
+}
+
+[[noreturn]] void fail(const QString& reason)
+{
+    throw std::runtime_error(reason.toStdString());
+}
+
+/// The picture a document names as clipboard-free data: the bytes it was given, or its image as PNG.
+QByteArray pictureData(const QVariant& resource, QByteArray& mimeType)
+{
+    QByteArray bytes;
+    if (resource.typeId() == QMetaType::QByteArray) {
+        bytes = resource.toByteArray();
+        QBuffer buffer(&bytes);
+        const QByteArray format = QImageReader(&buffer).format();
+        if (!format.isEmpty()) {
+            mimeType = "image/" + (format == "jpg" ? QByteArray("jpeg") : format);
+            return bytes;
+        }
+    }
+    const QImage image = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
+                                                                 : resource.value<QImage>();
+    if (image.isNull())
+        return {};
+    QBuffer buffer(&bytes);
+    bytes.clear();
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    mimeType = "image/png";
+    return bytes;
+}
+
+/// Makes each picture of `document` name its own data, so that a file written from it needs no other file.
+void embedPictures(QTextDocument& document)
+{
+    QTextCursor edit(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            QByteArray mimeType;
+            const QByteArray data =
+                pictureData(document.resource(QTextDocument::ImageResource, QUrl(format.name())), mimeType);
+            if (data.isEmpty())
+                continue;
+            format.setName(QStringLiteral("data:%1;base64,%2")
+                               .arg(QLatin1String(mimeType), QLatin1String(data.toBase64())));
+            edit.setPosition(fragment.position());
+            edit.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            edit.setCharFormat(format);
+        }
+    }
+}
+
+} // namespace
+
+FileKind fileKindOf(const QString& path, const QByteArray& bytes, const QString& documentExt)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (!documentExt.isEmpty() && ext == documentExt.toLower())
+        return FileKind::Document;
+    FileKind kind = FileKind::Unknown;
+    if (ext == QLatin1String("htm") || ext == QLatin1String("html"))
+        kind = FileKind::Html;
+    else if (ext == QLatin1String("md") || ext == QLatin1String("markdown"))
+        kind = FileKind::Markdown;
+    else if (ext == QLatin1String("txt") || ext == QLatin1String("text"))
+        kind = FileKind::PlainText;
+    return kind != FileKind::Unknown && looksLikeText(bytes) ? kind : FileKind::Unknown;
+}
+
+QString decodeText(const QByteArray& bytes)
+{
+    if (std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes))
+        return QStringDecoder(*bom).decode(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+std::unique_ptr<QMimeData> importedData(FileKind kind, const QByteArray& bytes)
+{
+    auto data = std::make_unique<QMimeData>();
+    switch (kind) {
+    case FileKind::Html: {
+        // An HTML file may name its encoding itself.
+        QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+        data->setHtml(decoder.isValid() ? decoder.decode(bytes) : decodeText(bytes));
+        break;
+    }
+    case FileKind::Markdown: {
+        QTextDocument converted;
+        converted.setMarkdown(decodeText(bytes));
+        data->setHtml(converted.toHtml());
+        break;
+    }
+    case FileKind::PlainText:
+        data->setText(decodeText(bytes));
+        break;
+    default:
+        return nullptr;
+    }
+    return data;
+}
+
+QString exportExtension(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Html:
+        return QStringLiteral("html");
+    case ExportFormat::OpenDocument:
+        return QStringLiteral("odt");
+    case ExportFormat::Markdown:
+        return QStringLiteral("md");
+    case ExportFormat::PlainText:
+        return QStringLiteral("txt");
+    case ExportFormat::Pdf:
+        return QStringLiteral("pdf");
+    }
+    return {};
+}
+
+QString withExportExtension(const QString& path, ExportFormat format)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    const QString wanted = exportExtension(format);
+    if (ext == wanted || (format == ExportFormat::Html && ext == QLatin1String("htm")) ||
+        (format == ExportFormat::Markdown && ext == QLatin1String("markdown")))
+        return path;
+    return path + QLatin1Char('.') + wanted;
+}
+
+void writeExport(const QTextDocument& document, const QString& path, ExportFormat format)
+{
+    QByteArray bytes;
+    if (format == ExportFormat::PlainText) {
+        bytes = document.toPlainText().remove(QChar::ObjectReplacementCharacter).toUtf8();
+    } else if (format == ExportFormat::OpenDocument) {
+        QBuffer buffer(&bytes);
+        QTextDocumentWriter writer(&buffer, "ODF");
+        if (!writer.write(&document))
+            fail(QStringLiteral("The document cannot be written as OpenDocument text."));
+    } else if (format == ExportFormat::Html || format == ExportFormat::Markdown) {
+        std::unique_ptr<QTextDocument> copy(document.clone());
+        embedPictures(*copy);
+        bytes = (format == ExportFormat::Html ? copy->toHtml() : copy->toMarkdown()).toUtf8();
+    } else {
+        fail(QStringLiteral("PDF is printed, not written."));
+    }
+    writeFileBytes(path, bytes);
+}
+
+void writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    if (file.write(bytes) != bytes.size())
+        fail(file.errorString());
+    if (!file.commit())
+        fail(file.errorString());
+}
+
+} // namespace richtext
