@@ -335,6 +335,7 @@ RichDocument everything()
     boxed.LineSpacing = 150;
     boxed.Border = {bsLeft | bsTop | bsBottom, 2, 0x800000, 3};
     boxed.NoWrap = true;
+    boxed.Tabs = {38, 95};
     ParaInfo broken = left;
     broken.PageBreakBefore = true;
     broken.Alignment = 3;

@@ -54,6 +54,7 @@ const ParaCase kParaCases[] = {
      }},
     {"no wrap", [](ParaInfo& p) { p.NoWrap = true; }},
     {"page break before", [](ParaInfo& p) { p.PageBreakBefore = true; }},
+    {"tab stops", [](ParaInfo& p) { p.Tabs = {48, 120}; }},
 };
 
 } // namespace

@@ -228,7 +228,7 @@ void RVActionsResource::pasteAs(PasteKind kind)
     if (!m_editor || m_editor->isReadOnly() || !clipboard)
         return;
     if (const std::unique_ptr<QMimeData> data = dataFor(*clipboard, kind))
-        m_editor->insertMimeData(data.get());
+        m_editor->pasteMimeData(data.get());
 }
 
 } // namespace richtext

@@ -176,7 +176,7 @@ bool RVActionsResource::openFile(const QString& path)
         // As a paste over the whole document: one editing step, the record modified as by typing.
         const std::unique_ptr<QMimeData> data = importedData(kind, bytes);
         m_editor->selectAll();
-        m_editor->insertMimeData(data.get());
+        m_editor->pasteMimeData(data.get());
         FileName.clear();
         return true;
     }

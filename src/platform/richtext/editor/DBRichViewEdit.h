@@ -72,7 +72,7 @@ public:
     QString documentError() const { return m_error; }
 
     /// Inserts what `data` holds over the selection, as the user's paste of it does.
-    void insertMimeData(const QMimeData* data) { insertFromMimeData(data); }
+    void pasteMimeData(const QMimeData* data) { insertFromMimeData(data); }
     /// Inserts a picture at the caret, as a user's change. A picture beyond the size a document keeps is
     /// scaled down to it, with a message.
     void insertPicture(const QImage& picture);

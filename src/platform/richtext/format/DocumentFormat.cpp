@@ -31,7 +31,8 @@ QString DocumentError::message() const
 //       standard; from version 2 also style-ex u8, script u8, letter spacing i32
 //   paragraph styles: u32 n, each name, alignment i32, left indent i32, background u32, standard; from
 //       version 2 also right, first-line indents, space before, after, line spacing (i32 each), border
-//       (sides u8, width i32, colour u32, padding i32), flags u8 (1 no wrap, 2 page break before)
+//       (sides u8, width i32, colour u32, padding i32), flags u8 (1 no wrap, 2 page break before, 4 tab stops
+//       follow: u32 n, each i32 from the left indent, ascending)
 //   document properties: u32 n, strings
 //   pictures: u32 n, each its encoded bytes (version 1: PNG; from version 2 the bytes it came in)
 //   version 2: lists (u32 n, each kind u8, level i32, start i32); background (colour u32, picture i32,
@@ -51,6 +52,7 @@ const char kMagic[8] = {'R', 'V', 'D', 'O', 'C', '\r', '\n', '\x1a'};
 constexpr quint32 kMaxStyles = 1u << 16;
 constexpr int kMaxLength = 100000; ///< the largest indent, spacing or width in pixels a document keeps
 constexpr int kMaxLine = 1000;     ///< the widest border or line, and the most padding
+constexpr quint32 kMaxTabs = 1000; ///< the most tab stops of a paragraph style
 
 [[noreturn]] void damaged(const QString& what)
 {
@@ -132,7 +134,13 @@ void writePara(QDataStream& s, const ParaInfo& p)
     s << p.StyleName << qint32(p.Alignment) << qint32(p.LeftIndent) << quint32(p.Background) << p.Standard
       << qint32(p.RightIndent) << qint32(p.FirstIndent) << qint32(p.SpaceBefore) << qint32(p.SpaceAfter)
       << qint32(p.LineSpacing) << quint8(p.Border.Sides) << qint32(p.Border.Width) << quint32(p.Border.color)
-      << qint32(p.Border.Padding) << quint8((p.NoWrap ? 1 : 0) | (p.PageBreakBefore ? 2 : 0));
+      << qint32(p.Border.Padding)
+      << quint8((p.NoWrap ? 1 : 0) | (p.PageBreakBefore ? 2 : 0) | (p.Tabs.empty() ? 0 : 4));
+    if (!p.Tabs.empty()) {
+        s << quint32(p.Tabs.size());
+        for (int tab : p.Tabs)
+            s << qint32(tab);
+    }
 }
 
 void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& paragraphs);
@@ -218,9 +226,18 @@ ParaInfo readPara(Reader& r)
         p.Border.Width = r.within(what, 0, kMaxLine);
         p.Border.color = r.get<quint32>(what);
         p.Border.Padding = r.within(what, 0, kMaxLine);
-        const quint8 flags = r.byteWithin(what, 3);
+        const quint8 flags = r.byteWithin(what, 7);
         p.NoWrap = flags & 1;
         p.PageBreakBefore = flags & 2;
+        if (flags & 4) {
+            const quint32 tabs = r.count("the tab stops of a paragraph style", kMaxTabs);
+            for (quint32 i = 0; i < tabs; ++i) {
+                const int tab = r.within(what, 1, kMaxLength);
+                if (!p.Tabs.empty() && tab <= p.Tabs.back())
+                    damaged(QStringLiteral("the tab stops of a paragraph style are out of order"));
+                p.Tabs.push_back(tab);
+            }
+        }
     }
     return p;
 }
