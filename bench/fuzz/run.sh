@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the picture reader fuzz targets with clang (libFuzzer, address and undefined-behaviour sanitizers) in a
+# Builds the picture reader and stored document fuzz targets with clang (libFuzzer, address and undefined-behaviour sanitizers) in a
 # build folder of their own and runs each for a number of executions, several at once.
 #
 #   bench/fuzz/run.sh [EXECUTIONS] [TARGET...]
@@ -7,7 +7,9 @@
 # EXECUTIONS defaults to 1000000; TARGET names such as pcx or lookup (default: all). Prints the executions and
 # speed of every target; inputs that crash, leak or hang go to build-fuzz/artifacts/<target>/, and the run ends
 # with a non-zero status when there is any. Copy such an input into tests/platform/pictures/corpus/ (named
-# <target>-<what>) once it is fixed: CorpusReplayTest replays that folder in every test run.
+# <target>-<what>) once it is fixed: CorpusReplayTest replays that folder in every test run; a document finding
+# goes into tests/platform/richtext/corpus/, replayed by DocumentFormatTest. The document target starts from
+# bench/fuzz/seeds/document/, documents the format tests write (TAMBRIX_DOCUMENT_SEEDS=DIR DocumentFormatTest).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -22,7 +24,8 @@ rm -f "$build.log"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(bmp icon targa pcx rla sgi psd pnm autodesk photocd paintshoppro halocut eps lookup gif png tiff jpeg)
+    targets=(bmp icon targa pcx rla sgi psd pnm autodesk photocd paintshoppro halocut eps lookup gif png tiff jpeg
+             document)
 fi
 
 [ -d "$build/seeds" ] || QT_QPA_PLATFORM=offscreen "$build/make_seeds" "$build/seeds"
@@ -31,9 +34,11 @@ run_one() {
     local target=$1 runs=$2 build=$3
     mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
     local seeds="$build/seeds/$target"
+    [ "$target" = document ] && seeds="$build/../bench/fuzz/seeds/document"
     [ -d "$seeds" ] || seeds=""
     local max_len=8192
     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        LSAN_OPTIONS=suppressions="$build/../bench/fuzz/lsan.supp" \
         "$build/fuzz_$target" -runs="$runs" -max_len=$max_len -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$build/artifacts/$target/" -print_final_stats=1 -close_fd_mask=3 \
         "$build/corpus/$target" $seeds > "$build/logs/$target.log" 2>&1 || true

@@ -3,6 +3,8 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -91,6 +93,18 @@ void expectSameFont(const FontInfo& a, const FontInfo& b)
     EXPECT_EQ(a.Standard, b.Standard);
 }
 
+/// With TAMBRIX_DOCUMENT_SEEDS set to a folder, keeps a document the tests write there: the fuzz target of the
+/// reader starts from them.
+void keepAsSeed(const char* name, const QByteArray& bytes)
+{
+    const QString folder = qEnvironmentVariable("TAMBRIX_DOCUMENT_SEEDS");
+    if (folder.isEmpty())
+        return;
+    QFile file(QDir(folder).filePath(QLatin1String(name)));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
 /// Reading `bytes` fails with an error that gives `reason`.
 void expectRefused(const char* what, const QByteArray& bytes, const char* reason)
 {
@@ -107,6 +121,7 @@ void expectRefused(const char* what, const QByteArray& bytes, const char* reason
 TEST(DocumentFormatTest, WhatIsWrittenIsReadBackWhole)
 {
     const RichDocument d = sample();
+    keepAsSeed("sample.rvdoc", DocumentFormat::write(d));
     const RichDocument back = DocumentFormat::read(DocumentFormat::write(d));
 
     ASSERT_EQ(back.styles.TextStyles.size(), 3u);
@@ -404,6 +419,7 @@ RichDocument everything()
 
 TEST(DocumentFormatTest, VersionOneDocumentsStillLoad)
 {
+    keepAsSeed("version1.rvdoc", version1Document());
     const RichDocument d = DocumentFormat::read(version1Document());
     ASSERT_EQ(d.styles.TextStyles.size(), 2u);
     EXPECT_TRUE(d.styles.TextStyles[1].has(fsBold));
@@ -429,6 +445,7 @@ TEST(DocumentFormatTest, VersionOneDocumentsStillLoad)
 TEST(DocumentFormatTest, EveryPropertyAndKindOfContentSurvivesAnEditor)
 {
     const QByteArray stored = DocumentFormat::write(everything());
+    keepAsSeed("everything.rvdoc", stored);
     const RichDocument read = DocumentFormat::read(stored);
 
     // Into an editor's document whose table already has the styles (so their numbers stay), and out again.
@@ -480,6 +497,7 @@ TEST(DocumentFormatTest, PicturesKeepTheirOwnBytes)
     QTextDocument document;
     DocumentFormat::insertMerged(DocumentFormat::read(DocumentFormat::write(d)), document, table);
     const RichDocument captured = DocumentFormat::capture(document, table, {});
+    keepAsSeed("jpeg.rvdoc", DocumentFormat::write(captured));
     EXPECT_EQ(captured.pictures[0].encoded, jpeg); // written unchanged, however often it is saved
     EXPECT_TRUE(DocumentFormat::write(captured).contains(jpeg));
 }
@@ -520,6 +538,12 @@ TEST(DocumentFormatTest, DamagedOrHostileDocumentsAreRefused)
         {"a cell outside the table", with([&](RichDocument& d) { outer(d).cells[2].row = 3; }), "a table"},
         {"overlapping cells", with([&](RichDocument& d) { outer(d).cells[1].column = 1; }), "overlap"},
         {"a huge table", with([&](RichDocument& d) { outer(d).rows = 100000, outer(d).columns = 100000; }), "a table"},
+        {"too many columns", with([&](RichDocument& d) { outer(d).columns = 65; }), "a table"},
+        {"tables too large together", with([&](RichDocument& d) {
+             auto& inner = *outer(d).cells[1].paragraphs[1].items[0].table;
+             inner.rows = 256, inner.columns = 64, outer(d).rows = 256;
+         }),
+         "too large"},
         {"a table beside text", with([&](RichDocument& d) { d.paragraphs[5].items.push_back(text(0, "x")); }),
          "shares"},
         {"tables nested too deep", deep, "nested too deep"},
@@ -558,4 +582,27 @@ TEST(DocumentFormatTest, ThePlainTextOfAStoredDocument)
         storedDocumentText(DocumentFormat::write(everything())).startsWith(QLatin1String("Boxed fancylow\none\n")));
     EXPECT_EQ(storedDocumentText(QByteArray("RVDOC\r\n\x1a\x00\x02", 10)), QString());
     EXPECT_EQ(storedDocumentText(QByteArray()), QString());
+}
+
+TEST(DocumentFormatTest, FuzzFindingsAreRefusedOrReadQuickly)
+{
+    // Each once took the reader or the editor's layout far too long, or worse.
+    const QDir corpus(QStringLiteral(TAMBRIX_DOCUMENT_CORPUS));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        try {
+            const RichDocument d = DocumentFormat::read(bytes);
+            RVStyle table;
+            QTextDocument document;
+            DocumentFormat::insertMerged(d, document, table);
+            document.setTextWidth(600);
+            document.size();
+        } catch (const DocumentError& error) {
+            EXPECT_FALSE(error.message().isEmpty()) << name.toStdString();
+        }
+    }
 }

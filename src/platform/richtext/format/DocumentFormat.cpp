@@ -114,6 +114,7 @@ public:
     qint32 paraStyles = 0;
     qint32 pictures = 0;
     qint32 lists = 0;
+    qint64 tableCells = 0;
 
 private:
     QByteArray m_bytes;
@@ -268,9 +269,11 @@ std::shared_ptr<DocumentTable> readTable(Reader& r, int depth)
         damaged(QStringLiteral("its tables are nested too deep"));
     auto t = std::make_shared<DocumentTable>();
     t->rows = r.within(what, 1, int(DocumentFormat::kMaxTableCells));
-    t->columns = r.within(what, 1, int(DocumentFormat::kMaxTableCells));
-    if (qint64(t->rows) * t->columns > DocumentFormat::kMaxTableCells)
-        damaged(QStringLiteral("a table is too large"));
+    t->columns = r.within(what, 1, DocumentFormat::kMaxTableColumns);
+    // One budget for the whole document: tables nested in the cells of tables count too.
+    r.tableCells += qint64(t->rows) * t->columns;
+    if (r.tableCells > DocumentFormat::kMaxTableCells)
+        damaged(QStringLiteral("its tables are too large"));
     t->info.Width = r.within(what, -100, kMaxLength);
     t->info.Alignment = r.byteWithin(what, 2);
     t->info.BorderWidth = r.within(what, 0, kMaxLine);
@@ -549,9 +552,14 @@ class Builder
 public:
     Builder(const RichDocument& document, const RVStyle& table, std::vector<int> textNumbers,
             std::vector<int> paraNumbers)
-        : m_document(document), m_table(table), m_textNumbers(std::move(textNumbers)),
-          m_paraNumbers(std::move(paraNumbers)), m_lists(document.lists.size(), nullptr)
-    {}
+        : m_document(document), m_lists(document.lists.size(), nullptr)
+    {
+        // Made once per style, not once per paragraph and run.
+        for (int no : textNumbers)
+            m_charFormats.push_back(table.charFormat(no));
+        for (int no : paraNumbers)
+            m_blockFormats.push_back(table.blockFormat(no));
+    }
 
     /// Fills the paragraphs in from the cursor on; the cursor's block is empty and is the first one used.
     void paragraphs(QTextCursor& cursor, const std::vector<DocumentParagraph>& paragraphs)
@@ -567,7 +575,7 @@ public:
                 fresh = true;
                 continue;
             }
-            const QTextBlockFormat blockFormat = m_table.blockFormat(m_paraNumbers[paragraph.paraNo]);
+            const QTextBlockFormat& blockFormat = m_blockFormats[paragraph.paraNo];
             if (fresh)
                 cursor.setBlockFormat(blockFormat);
             else
@@ -583,7 +591,7 @@ public:
             for (const DocumentItem& item : paragraph.items)
                 this->item(cursor, item);
             if (paragraph.items.empty())
-                cursor.setBlockCharFormat(m_table.charFormat(m_textNumbers[0]));
+                cursor.setBlockCharFormat(m_charFormats[0]);
         }
     }
 
@@ -607,7 +615,7 @@ private:
             // Stored only alone in a paragraph; a reader refuses anything else.
             break;
         case ItemKind::Text: {
-            QTextCharFormat format = m_table.charFormat(m_textNumbers[item.styleNo]);
+            QTextCharFormat format = m_charFormats[item.styleNo];
             if (!item.target.isEmpty()) {
                 format.setAnchor(true);
                 format.setAnchorHref(item.target);
@@ -647,9 +655,8 @@ public:
 
 private:
     const RichDocument& m_document;
-    const RVStyle& m_table;
-    std::vector<int> m_textNumbers;
-    std::vector<int> m_paraNumbers;
+    std::vector<QTextCharFormat> m_charFormats;
+    std::vector<QTextBlockFormat> m_blockFormats;
     std::vector<QTextList*> m_lists;
 };
 
