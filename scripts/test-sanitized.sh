@@ -27,7 +27,7 @@ cmake --build "$folder" -j "${TAMBRIX_JOBS:-$(nproc)}"
 cd "$folder"
 # Qt WebEngine's prebuilt Chromium frees some objects through a base type of another size; that check is
 # turned off for the tests that load the browser engine, and only for them.
-web_tests='^(UrlSnapshotsTest)$'
+web_tests='^UrlSnapshotsTest'
 status=0
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${TAMBRIX_JOBS:-$(nproc)}" -E "$web_tests" "$@" || status=$?
 ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" QT_QPA_PLATFORM=offscreen \
