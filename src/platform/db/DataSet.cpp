@@ -553,8 +553,6 @@ void DataSet::post()
     m_state = DataSetState::Browse;
     notifyStateChanged();
     notifyDataChanged();
-    if (afterPost)
-        afterPost(*this);
 }
 
 void DataSet::cancel()

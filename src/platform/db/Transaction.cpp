@@ -19,8 +19,7 @@ Transaction::~Transaction()
         endByDefaultAction();
     } catch (...) {
     }
-    // Each dataset detaches itself from m_dataSets as it lets go: work on a copy.
-    for (DataSet* d : std::vector<DataSet*>(m_dataSets))
+    for (DataSet* d : m_dataSets)
         d->setTransaction(nullptr);
     if (m_database)
         m_database->removeTransaction(this);

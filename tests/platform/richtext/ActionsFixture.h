@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -51,14 +52,15 @@ protected:
         return table;
     }
 
-    /// The document's first table at its top level, or none.
-    QTextTable* firstTable() const
+    /// The first table at the top level of a document (the editor's by default), or none.
+    static QTextTable* firstTable(QTextDocument* document)
     {
-        for (QTextFrame* frame : editor.document()->rootFrame()->childFrames())
+        for (QTextFrame* frame : document->rootFrame()->childFrames())
             if (auto* table = qobject_cast<QTextTable*>(frame))
                 return table;
         return nullptr;
     }
+    QTextTable* firstTable() const { return firstTable(editor.document()); }
 
     /// Undo steps the document gained since the last call (or since the table was inserted).
     int newUndoSteps()
@@ -66,6 +68,43 @@ protected:
         const int steps = static_cast<int>(m_undoSteps.count());
         m_undoSteps.clear();
         return steps;
+    }
+
+    /// A fresh editor with a style table of its own, holding the editor's document as saved and read back.
+    struct Reloaded
+    {
+        richtext::RVStyle style;
+        richtext::DBRichViewEdit editor;
+        QTextDocument& document() { return *editor.document(); }
+        /// The text style of the character at `position`.
+        const richtext::FontInfo& textStyleAt(int position)
+        {
+            QTextCursor c(editor.document());
+            c.setPosition(position + 1);
+            return style.textStyle(c.charFormat().property(richtext::kTextStyleProperty).toInt());
+        }
+        /// The paragraph style of the paragraph at `position`.
+        const richtext::ParaInfo& paraStyleAt(int position)
+        {
+            return style.paraStyle(
+                editor.document()->findBlock(position).blockFormat().property(richtext::kParaStyleProperty).toInt());
+        }
+    };
+    std::unique_ptr<Reloaded> reload() const
+    {
+        auto reloaded = std::make_unique<Reloaded>();
+        reloaded->editor.setRVStyle(&reloaded->style);
+        reloaded->editor.loadDocument(editor.saveDocument());
+        return reloaded;
+    }
+
+    /// Selects the characters [from, to).
+    void select(int from, int to)
+    {
+        QTextCursor c = editor.textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        editor.setTextCursor(c);
     }
 
     void caretIn(QTextTable* table, int row, int column)

@@ -1,5 +1,10 @@
+#include "platform/richtext/dialogs/AdvancedFontDialog.h"
+#include "platform/richtext/dialogs/BackgroundDialog.h"
 #include "platform/richtext/dialogs/FillColorDialog.h"
 #include "platform/richtext/dialogs/HyperlinkDialog.h"
+#include "platform/richtext/dialogs/ItemPropertiesDialog.h"
+#include "platform/richtext/dialogs/ListDialog.h"
+#include "platform/richtext/dialogs/ParagraphDialog.h"
 #include "platform/richtext/dialogs/SplitCellsDialog.h"
 #include "platform/richtext/dialogs/SymbolDialog.h"
 #include "platform/richtext/dialogs/TableDialog.h"
@@ -129,4 +134,96 @@ TEST(RichDialogsTest, TheSymbolDialogShowsTheBlockOfItsCharacter)
         EXPECT_GE(block.last, block.first) << block.name;
         last = block.last;
     }
+}
+
+TEST(RichDialogsTest, TheStyleDialogsGiveBackWhatTheyShowAndWhatIsChanged)
+{
+    FontInfo font;
+    font.FontName = QStringLiteral("DejaVu Serif");
+    font.Size = 13;
+    font.set(fsItalic, true);
+    font.set(fsAllCaps, true);
+    font.Script = spSubscript;
+    font.CharSpacing = -2;
+    font.color = 0x102030;
+    font.BackColor = 0xFFFF00;
+    AdvancedFontDialog fontDialog(font, kEnglish);
+    EXPECT_TRUE(fontDialog.values().isSameFormatting(font));
+    field<QCheckBox>(fontDialog, "font.overline")->setChecked(true);
+    field<QComboBox>(fontDialog, "font.script")->setCurrentIndex(2);
+    field<ColorButton>(fontDialog, "font.color")->setColor(QColor()); // automatic
+    FontInfo changed = font;
+    changed.set(fsOverline, true);
+    changed.Script = spSuperscript;
+    changed.color = kWindowText;
+    EXPECT_TRUE(fontDialog.values().isSameFormatting(changed));
+
+    ParaInfo para;
+    para.Alignment = 3;
+    para.LeftIndent = 20;
+    para.FirstIndent = -10;
+    para.LineSpacing = 150;
+    para.Border = ParaBorder{std::uint8_t(bsTop | bsRight), 2, 0x00FF00, 4};
+    para.Background = 0xEEEEEE;
+    ParagraphDialog paragraph(para, false, kEnglish);
+    EXPECT_TRUE(paragraph.values().isSameFormatting(para));
+    field<QSpinBox>(paragraph, "paragraph.spaceafter")->setValue(8);
+    EXPECT_EQ(paragraph.values().SpaceAfter, 8);
+    ParagraphDialog borders(para, true, kEnglish);
+    EXPECT_TRUE(borders.values().isSameFormatting(para));
+    EXPECT_FALSE(borders.findChild<QSpinBox*>(QStringLiteral("paragraph.spaceafter")));
+    field<QCheckBox>(borders, "borders.left")->setChecked(true);
+    field<QCheckBox>(borders, "borders.top")->setChecked(false);
+    EXPECT_EQ(borders.values().Border.Sides, bsLeft | bsRight);
+
+    ListDialog none(ListValues(), kEnglish);
+    EXPECT_EQ(none.values().inList, false);
+    EXPECT_FALSE(field<QSpinBox>(none, "list.start")->isEnabled());
+    const ListValues roman{true, ListInfo{lkLowerRoman, 2, 4}};
+    ListDialog list(roman, kEnglish);
+    EXPECT_EQ(list.values(), roman);
+    field<QComboBox>(list, "list.kind")->setCurrentIndex(1); // bullets: no first number to give
+    EXPECT_FALSE(field<QSpinBox>(list, "list.start")->isEnabled());
+    EXPECT_EQ(list.values().list.Kind, lkBullet);
+}
+
+TEST(RichDialogsTest, BackgroundAndItemDialogs)
+{
+    BackgroundValues keep{0x223344, true, QString(), bpStretched};
+    BackgroundDialog background(keep, kEnglish);
+    EXPECT_EQ(background.values(), keep);
+    ui::ScriptedDialogs files;
+    ui::ScopedDialogs scoped(&files);
+    files.answerPicture(QStringLiteral("/pictures/sky.png"));
+    field<QPushButton>(background, "background.choose")->click();
+    EXPECT_EQ(background.values().pictureFile, QStringLiteral("/pictures/sky.png"));
+    field<QCheckBox>(background, "background.withpicture")->setChecked(false);
+    EXPECT_FALSE(background.values().withPicture);
+    EXPECT_TRUE(background.values().pictureFile.isEmpty());
+    // Asking for a picture without choosing one, with none before, gives none.
+    BackgroundDialog empty(BackgroundValues(), kEnglish);
+    field<QCheckBox>(empty, "background.withpicture")->setChecked(true);
+    EXPECT_FALSE(empty.values().withPicture);
+
+    ItemValues picture;
+    picture.width = 100;
+    picture.height = 50;
+    picture.naturalSize = QSize(200, 100);
+    picture.align = paTop;
+    ItemPropertiesDialog item(picture, kEnglish);
+    EXPECT_EQ(item.values(), picture);
+    field<QSpinBox>(item, "picture.width")->setValue(60); // proportions kept
+    EXPECT_EQ(item.values().height, 30);
+    field<QCheckBox>(item, "picture.proportional")->setChecked(false);
+    field<QSpinBox>(item, "picture.height")->setValue(45);
+    EXPECT_EQ(item.values().width, 60);
+    field<QPushButton>(item, "picture.natural")->click();
+    EXPECT_EQ(QSize(item.values().width, item.values().height), QSize(200, 100));
+
+    ItemValues line;
+    line.isPicture = false;
+    line.line = HLineInfo{4, 0x0000FF};
+    ItemPropertiesDialog lineDialog(line, kEnglish);
+    EXPECT_EQ(lineDialog.values(), line);
+    EXPECT_FALSE(lineDialog.findChild<QSpinBox*>(QStringLiteral("picture.width")));
 }

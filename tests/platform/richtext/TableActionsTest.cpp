@@ -67,6 +67,7 @@ TEST_F(TableActionsTest, EachStructureCommandChangesTheTableAsOneUndoStep)
         action->trigger();
 
         EXPECT_EQ(tableLayout(firstTable()), QLatin1String(c.after));
+        EXPECT_EQ(tableLayout(firstTable(&reload()->document())), QLatin1String(c.after));
         EXPECT_EQ(newUndoSteps(), 1);
         // New cells are framed like the others.
         if (QTextTable* now = firstTable()) {
@@ -164,6 +165,15 @@ TEST_F(TableActionsTest, CellBordersFollowTheCommandsAndShowInTheirToggles)
     for (int r = 0; r < 2; ++r)
         for (BorderSide side : {bsLeft, bsTop, bsRight, bsBottom})
             EXPECT_TRUE(shown(r, 0, side)) << r << side;
+
+    // As stored: each cell's sides.
+    std::unique_ptr<Reloaded> stored = reload();
+    QTextTable* read = firstTable(&stored->document());
+    ASSERT_TRUE(read);
+    const int expected[2][2] = {{bsAll, 0}, {bsAll, bsTop}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(tables::cellInfo(read, read->cellAt(r, c)).BorderSides, expected[r][c]) << r << c;
 }
 
 TEST_F(TableActionsTest, VerticalAlignmentOfTheSelectedCells)
@@ -184,6 +194,12 @@ TEST_F(TableActionsTest, VerticalAlignmentOfTheSelectedCells)
     EXPECT_TRUE(actions.rvActionTableCellVAlignBottom1->isChecked());
     actions.rvActionTableCellVAlignDefault1->trigger();
     EXPECT_EQ(vertical(0, 1), cvDefault);
+
+    std::unique_ptr<Reloaded> stored = reload();
+    QTextTable* read = firstTable(&stored->document());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(tables::cellInfo(read, read->cellAt(0, 0)).VAlign, cvBottom);
+    EXPECT_EQ(tables::cellInfo(read, read->cellAt(0, 1)).VAlign, cvDefault);
 }
 
 TEST_F(TableActionsTest, InsertAndPropertiesDialogsShapeTheTable)
@@ -227,6 +243,12 @@ TEST_F(TableActionsTest, InsertAndPropertiesDialogsShapeTheTable)
     EXPECT_EQ(cell.BorderSides, bsAll);
     EXPECT_EQ(cell.BorderColor, 0xFF0000u);
     EXPECT_EQ(newUndoSteps(), 1);
+
+    std::unique_ptr<Reloaded> stored = reload();
+    QTextTable* read = firstTable(&stored->document());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(tables::tableInfo(read), properties.table);
+    EXPECT_EQ(tables::cellInfo(read, read->cellAt(2, 3)), cell);
 
     // Cancel leaves the table as it is.
     actions.rvActionTableProperties1->trigger();

@@ -3,15 +3,63 @@
 #include "platform/richtext/actions/RVActionsResource.h"
 
 #include "platform/richtext/actions/ActionIcons.h"
+#include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace richtext {
+
+namespace {
+
+/// Gives `w` every property in which `after` differs from `before`, so that a dialog changes only what the user
+/// changed in it, over text of several styles.
+void takeChanges(FontInfo& w, const FontInfo& before, const FontInfo& after)
+{
+    auto take = [](auto& field, const auto& was, const auto& now) {
+        if (was != now)
+            field = now;
+    };
+    take(w.FontName, before.FontName, after.FontName);
+    take(w.Size, before.Size, after.Size);
+    w.Style = std::uint8_t((w.Style & ~(before.Style ^ after.Style)) | (after.Style & (before.Style ^ after.Style)));
+    w.StyleEx = std::uint8_t((w.StyleEx & ~(before.StyleEx ^ after.StyleEx)) |
+                             (after.StyleEx & (before.StyleEx ^ after.StyleEx)));
+    take(w.color, before.color, after.color);
+    take(w.BackColor, before.BackColor, after.BackColor);
+    take(w.Charset, before.Charset, after.Charset);
+    take(w.Script, before.Script, after.Script);
+    take(w.CharSpacing, before.CharSpacing, after.CharSpacing);
+}
+
+/// The next larger or smaller size of the sizes the style's font offers; beyond the largest, steps of ten points.
+int nextFontSize(const FontInfo& w, bool larger)
+{
+    QList<int> sizes = QFontDatabase::smoothSizes(w.FontName, QFontDatabase::styleString(w.font()));
+    if (sizes.isEmpty())
+        sizes = QFontDatabase::standardSizes();
+    std::sort(sizes.begin(), sizes.end());
+    constexpr int kLargest = 1638;
+    if (larger) {
+        for (int size : sizes)
+            if (size > w.Size)
+                return size;
+        return std::min(kLargest, (w.Size / 10 + 1) * 10);
+    }
+    if (w.Size > sizes.back())
+        return std::max(sizes.back(), (w.Size - 1) / 10 * 10);
+    for (auto it = sizes.crbegin(); it != sizes.crend(); ++it)
+        if (*it < w.Size)
+            return *it;
+    return std::max(1, w.Size - 1);
+}
+
+} // namespace
 
 void RVActionsResource::createFontActions()
 {
@@ -29,6 +77,10 @@ void RVActionsResource::createFontActions()
     rvActionFontOverline1 = add("rvActionFontOverline1", true);
     rvActionFontShrink1 = add("rvActionFontShrink1");
     rvActionFontGrow1 = add("rvActionFontGrow1");
+    editing({rvActionFonts1, rvActionFontEx1, rvActionFontBold1, rvActionFontItalic1, rvActionFontUnderline1,
+             rvActionFontStrikeout1, rvActionFontGrowOnePoint1, rvActionFontShrinkOnePoint1, rvActionFontColor1,
+             rvActionFontBackColor1, rvActionFontAllCaps1, rvActionFontOverline1, rvActionFontShrink1,
+             rvActionFontGrow1});
     rvActionFontAllCaps1->setIcon(
         themedIcon({}, [](QPainter& p) { draw::letters(p, QRectF(0.5, 2, 15, 12), QStringLiteral("AA")); }));
     rvActionFontOverline1->setIcon(themedIcon({}, [](QPainter& p) {
@@ -43,9 +95,6 @@ void RVActionsResource::createFontActions()
         draw::letters(p, QRectF(0, 2, 10, 13), QStringLiteral("A"));
         draw::arrow(p, QPointF(12.5, 11), QPointF(12.5, 2));
     }));
-    // Not working yet: enabled as they gain their handlers.
-    for (QAction* a : {rvActionFontAllCaps1, rvActionFontOverline1, rvActionFontShrink1, rvActionFontGrow1})
-        a->setEnabled(false);
     rvActionFontColor1->setIcon(themedIcon({}, [](QPainter& p) { draw::textColor(p, QColor(0xcc, 0, 0)); }));
     rvActionFontBackColor1->setIcon(
         themedIcon({}, [](QPainter& p) { draw::textBackground(p, QColor(0xff, 0xee, 0x58)); }));
@@ -56,16 +105,18 @@ void RVActionsResource::createFontActions()
         {rvActionFontStrikeout1, "format-text-strikethrough"},
     });
 
-    auto fontDialog = [this] {
-        const bool ui = FontExUserInterface;
-        const int valid = FontExValidProperties;
-        FontExUserInterface = true;
-        FontExValidProperties = fpAll;
-        executeFontEx();
-        FontExUserInterface = ui;
-        FontExValidProperties = valid;
-    };
-    connect(rvActionFonts1, &QAction::triggered, this, fontDialog);
+    connect(rvActionFonts1, &QAction::triggered, this, [this] {
+        // The standard font dialog: name, size and style.
+        if (!m_editor || m_editor->isReadOnly())
+            return;
+        const FontInfo before = m_editor->rvStyle()->textStyle(m_editor->currentTextStyleNo());
+        const std::optional<QFont> chosen = ui::dialogs().chooseFont(before.font());
+        if (!chosen)
+            return;
+        FontInfo after = before;
+        after.assignFont(*chosen);
+        fontConversion([&](FontInfo& w) { takeChanges(w, before, after); });
+    });
     connect(rvActionFontEx1, &QAction::triggered, this, [this] { executeFontEx(); });
     auto toggle = [this](QAction* action, FontStyleBit bit) {
         connect(action, &QAction::triggered, this,
@@ -75,6 +126,14 @@ void RVActionsResource::createFontActions()
     toggle(rvActionFontItalic1, fsItalic);
     toggle(rvActionFontUnderline1, fsUnderline);
     toggle(rvActionFontStrikeout1, fsStrikeOut);
+    for (auto [action, bit] :
+         {std::pair(rvActionFontAllCaps1, fsAllCaps), std::pair(rvActionFontOverline1, fsOverline)})
+        connect(action, &QAction::triggered, this,
+                [this, b = bit](bool on) { fontConversion([b, on](FontInfo& w) { w.set(b, on); }); });
+    connect(rvActionFontGrow1, &QAction::triggered, this,
+            [this] { fontConversion([](FontInfo& w) { w.Size = nextFontSize(w, true); }); });
+    connect(rvActionFontShrink1, &QAction::triggered, this,
+            [this] { fontConversion([](FontInfo& w) { w.Size = nextFontSize(w, false); }); });
     connect(rvActionFontGrowOnePoint1, &QAction::triggered, this,
             [this] { fontConversion([](FontInfo& w) { w.Size = std::min(w.Size + 1, 1638); }); });
     connect(rvActionFontShrinkOnePoint1, &QAction::triggered, this,
@@ -101,16 +160,18 @@ void RVActionsResource::executeFontEx()
 {
     if (!m_editor)
         return;
-    QFont font = FontExFont;
-    int valid = FontExValidProperties;
     if (FontExUserInterface) {
-        const std::optional<QFont> chosen =
-            ui::dialogs().chooseFont(m_editor->rvStyle()->textStyle(m_editor->currentTextStyleNo()).font());
-        if (!chosen)
+        // The advanced dialog: what the user changed in it, over every style of the selection.
+        if (m_editor->isReadOnly())
             return;
-        font = *chosen;
-        valid = fpAll;
+        const FontInfo before = m_editor->rvStyle()->textStyle(m_editor->currentTextStyleNo());
+        const std::optional<FontInfo> after = richDialogs().advancedFont(before, Language);
+        if (after)
+            fontConversion([&](FontInfo& w) { takeChanges(w, before, *after); });
+        return;
     }
+    const QFont font = FontExFont;
+    const int valid = FontExValidProperties;
     fontConversion([&font, valid](FontInfo& w) {
         if (valid & fpName)
             w.FontName = font.family();

@@ -3,17 +3,120 @@
 #include "platform/richtext/actions/RVActionsResource.h"
 
 #include "platform/richtext/actions/ActionIcons.h"
+#include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/format/DocumentFormat.h"
+#include "platform/richtext/languages/Languages.h"
 #include "platform/shell/AddressOpener.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QPainter>
+#include <QStringDecoder>
+#include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+#include <map>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 
 namespace richtext {
+
+namespace {
+
+enum class DocumentKind
+{
+    Own,
+    Html,
+    Markdown,
+    PlainText,
+    Unknown
+};
+
+/// What a file holds: a document of our own format (by its first bytes, whatever its name), else HTML or
+/// Markdown by the file's extension, else plain text when it is text at all.
+DocumentKind documentKind(const QString& fileName, const QByteArray& bytes)
+{
+    static const QByteArray own = DocumentFormat::write(RichDocument()).left(8);
+    if (bytes.startsWith(own))
+        return DocumentKind::Own;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || text.contains(QChar(0)))
+        return DocumentKind::Unknown;
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension == QLatin1String("htm") || extension == QLatin1String("html"))
+        return DocumentKind::Html;
+    if (extension == QLatin1String("md") || extension == QLatin1String("markdown"))
+        return DocumentKind::Markdown;
+    return DocumentKind::PlainText;
+}
+
+/// An editor of its own over the target editor's style table, to read a file into before it goes in.
+class Importer : public DBRichViewEdit
+{
+public:
+    explicit Importer(RVStyle* style)
+    {
+        setRVStyle(style);
+        registerDocumentObjects(document());
+    }
+
+    /// Reads the file's contents; throws DocumentError when a document of our format cannot be read.
+    void read(DocumentKind kind, const QByteArray& bytes)
+    {
+        if (kind == DocumentKind::Own) {
+            loadDocument(bytes);
+            return;
+        }
+        QString html = QString::fromUtf8(bytes);
+        if (kind == DocumentKind::Markdown) {
+            QTextDocument markdown;
+            markdown.setMarkdown(html);
+            html = markdown.toHtml();
+        }
+        // As pasted: formats from outside take the styles that show them.
+        QMimeData data;
+        data.setHtml(html);
+        insertFromMimeData(&data);
+    }
+
+    /// The whole of what was read, its pictures given to `target` under names of their own there.
+    QTextDocumentFragment fragmentFor(QTextDocument& target)
+    {
+        std::map<QString, QString> renamed;
+        QTextCursor edit(document());
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.charFormat().isImageFormat())
+                    continue;
+                QTextImageFormat image = fragment.charFormat().toImageFormat();
+                auto found = renamed.find(image.name());
+                if (found == renamed.end()) {
+                    PictureData picture;
+                    picture.image = pictureImage(*document(), image.name());
+                    picture.encoded = encodedPicture(*document(), image.name());
+                    if (picture.image.isNull())
+                        continue;
+                    found = renamed.emplace(image.name(), addPicture(target, picture)).first;
+                }
+                image.setName(found->second);
+                edit.setPosition(fragment.position());
+                edit.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+                edit.setCharFormat(image);
+            }
+        edit.select(QTextCursor::Document);
+        return edit.selection();
+    }
+};
+
+} // namespace
 
 void RVActionsResource::createInsertActions()
 {
@@ -41,9 +144,44 @@ void RVActionsResource::createInsertActions()
     }));
     rvActionInsertSymbol1->setIcon(
         themedIcon({}, [](QPainter& p) { draw::letters(p, QRectF(1, 1, 14, 14), QString(QChar(0x03A9))); }));
-    // Not working yet: enabled as they gain their handlers.
-    for (QAction* a : {rvActionInsertFile1, rvActionInsertHLine1, rvActionInsertSymbol1})
-        a->setEnabled(false);
+    editing({rvActionInsertPicture1, rvActionInsertHyperlink1, rvActionInsertFile1, rvActionInsertHLine1,
+             rvActionInsertSymbol1});
+
+    connect(rvActionInsertHLine1, &QAction::triggered, this, [this] {
+        if (!m_editor || m_editor->isReadOnly())
+            return;
+        QTextCursor cursor = m_editor->textCursor();
+        insertHLine(cursor, HLineInfo());
+        m_editor->setTextCursor(cursor);
+    });
+    connect(rvActionInsertSymbol1, &QAction::triggered, this, [this] {
+        if (!m_editor || m_editor->isReadOnly())
+            return;
+        RVStyle* style = m_editor->rvStyle();
+        const int styleNo = m_editor->currentTextStyleNo();
+        SymbolValues initial;
+        initial.fontFamily = style->textStyle(styleNo).FontName;
+        const std::optional<SymbolValues> v = richDialogs().symbol(initial, Language);
+        if (!v || v->code == 0)
+            return;
+        // The symbol in the caret's style, in the symbol's font where that is another.
+        FontInfo w = style->textStyle(styleNo);
+        if (!v->fontFamily.isEmpty())
+            w.FontName = v->fontFamily;
+        QTextCursor cursor = m_editor->textCursor();
+        cursor.beginEditBlock();
+        cursor.insertText(QString::fromUcs4(&v->code, 1), style->charFormat(style->findOrAddTextStyle(w, styleNo)));
+        cursor.endEditBlock();
+        m_editor->setTextCursor(cursor);
+    });
+    connect(rvActionInsertFile1, &QAction::triggered, this, [this] {
+        if (!m_editor || m_editor->isReadOnly())
+            return;
+        const QString file =
+            richDialogs().openDocument(languages::text(Language, QStringLiteral("insertfile.filter")), Language);
+        if (!file.isEmpty())
+            InsertFile(file);
+    });
 
     connect(rvActionInsertPicture1, &QAction::triggered, this, [this] {
         if (!m_editor || m_editor->isReadOnly())
@@ -56,14 +194,77 @@ void RVActionsResource::createInsertActions()
             ui::dialogs().showError(QStringLiteral("Cannot read the picture \"%1\".").arg(file));
     });
     connect(rvActionInsertHyperlink1, &QAction::triggered, this, [this] {
-        if (!m_editor || !m_editor->textCursor().hasSelection())
+        if (!m_editor || m_editor->isReadOnly())
             return;
         const QTextCursor c = m_editor->textCursor();
-        const QString target = EncodeTarget(c.selectedText().trimmed());
-        if (!target.isEmpty())
-            m_editor->makeLink(c.selectionStart(), c.selectionEnd(), target,
-                               GetHyperlinkStyleNo(m_editor->currentTextStyleNo()));
+        if (c.hasSelection()) {
+            // The selected address becomes a link to itself.
+            const QString target = EncodeTarget(c.selectedText().trimmed());
+            if (!target.isEmpty())
+                m_editor->makeLink(c.selectionStart(), c.selectionEnd(), target,
+                                   GetHyperlinkStyleNo(m_editor->currentTextStyleNo()));
+            return;
+        }
+        const std::optional<HyperlinkValues> v = richDialogs().hyperlink(HyperlinkValues(), Language);
+        if (!v || v->target.trimmed().isEmpty())
+            return;
+        const QString shown = v->text.isEmpty() ? v->target.trimmed() : v->text;
+        RVStyle* style = m_editor->rvStyle();
+        const int plainNo = m_editor->currentTextStyleNo();
+        QTextCharFormat link = style->charFormat(GetHyperlinkStyleNo(plainNo));
+        link.setAnchor(true);
+        link.setAnchorHref(EncodeTarget(v->target.trimmed()));
+        QTextCursor cursor = m_editor->textCursor();
+        cursor.beginEditBlock();
+        cursor.insertText(shown, link);
+        cursor.endEditBlock();
+        m_editor->setTextCursor(cursor);
+        // What is typed after the link is plain again.
+        m_editor->setCurrentCharFormat(style->charFormat(plainNo));
     });
+}
+
+bool RVActionsResource::InsertFile(const QString& fileName)
+{
+    if (!m_editor || m_editor->isReadOnly())
+        return false;
+    auto refuse = [&](const QString& why) {
+        ui::dialogs().showError(languages::text(Language, QStringLiteral("insertfile.error")).arg(fileName, why));
+        return false;
+    };
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+
+    // Plain text goes in at the caret in the caret's style.
+    const DocumentKind kind = documentKind(fileName, bytes);
+    if (kind == DocumentKind::Unknown)
+        return refuse(languages::text(Language, QStringLiteral("insertfile.unknown")));
+    if (kind == DocumentKind::PlainText) {
+        QTextCursor cursor = m_editor->textCursor();
+        cursor.beginEditBlock();
+        cursor.insertText(QString::fromUtf8(bytes));
+        cursor.endEditBlock();
+        m_editor->setTextCursor(cursor);
+        return true;
+    }
+    // The others are read into a document of their own first (styles merged into the editor's table, formats
+    // from outside given styles), so that nothing changes when they cannot be read.
+    Importer import(m_editor->rvStyle());
+    try {
+        import.read(kind, bytes);
+    } catch (const DocumentError& error) {
+        return refuse(error.message());
+    }
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.beginEditBlock();
+    cursor.insertFragment(import.fragmentFor(*m_editor->document()));
+    cursor.endEditBlock();
+    m_editor->setTextCursor(cursor);
+    return true;
 }
 
 void RVActionsResource::GoToLink(const QString& target)

@@ -3,6 +3,7 @@
 #include "platform/richtext/actions/RVActionsResource.h"
 
 #include "platform/richtext/actions/ActionIcons.h"
+#include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/ui/Dialogs.h"
 
@@ -10,10 +11,98 @@
 #include <QActionGroup>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBlock>
+#include <QTextList>
+
+#include <array>
 
 #include <algorithm>
 
 namespace richtext {
+
+namespace {
+
+/// Gives `w` every property in which `after` differs from `before`, so that a dialog changes only what the user
+/// changed in it, over paragraphs of several styles.
+void takeChanges(ParaInfo& w, const ParaInfo& before, const ParaInfo& after)
+{
+    auto take = [](auto& field, const auto& was, const auto& now) {
+        if (was != now)
+            field = now;
+    };
+    take(w.Alignment, before.Alignment, after.Alignment);
+    take(w.LeftIndent, before.LeftIndent, after.LeftIndent);
+    take(w.RightIndent, before.RightIndent, after.RightIndent);
+    take(w.FirstIndent, before.FirstIndent, after.FirstIndent);
+    take(w.SpaceBefore, before.SpaceBefore, after.SpaceBefore);
+    take(w.SpaceAfter, before.SpaceAfter, after.SpaceAfter);
+    take(w.LineSpacing, before.LineSpacing, after.LineSpacing);
+    take(w.Background, before.Background, after.Background);
+    take(w.Border, before.Border, after.Border);
+    take(w.NoWrap, before.NoWrap, after.NoWrap);
+    take(w.PageBreakBefore, before.PageBreakBefore, after.PageBreakBefore);
+}
+
+std::array<std::pair<QAction*, int>, 3> lineSpacings(const RVActionsResource& r)
+{
+    return {{{r.rvActionLineSpacing1001, 100}, {r.rvActionLineSpacing1501, 150}, {r.rvActionLineSpacing2001, 200}}};
+}
+
+/// The list a paragraph is in.
+ListValues listOf(const QTextBlock& block)
+{
+    ListValues v;
+    if (QTextList* list = block.textList()) {
+        v.inList = true;
+        v.list = listInfoOf(list->format());
+    }
+    return v;
+}
+
+/// Puts the selected paragraphs into one list, or takes them out of theirs, as one editing step.
+void setList(DBRichViewEdit* editor, const ListValues& v)
+{
+    QTextCursor cursor = editor->textCursor();
+    QTextDocument* document = editor->document();
+    std::vector<QTextBlock> blocks;
+    const QTextBlock last = document->findBlock(cursor.selectionEnd());
+    for (QTextBlock b = document->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
+        blocks.push_back(b);
+        if (b == last)
+            break;
+    }
+    cursor.beginEditBlock();
+    auto leave = [](const QTextBlock& b) {
+        QTextList* list = b.textList();
+        if (!list)
+            return;
+        list->remove(b);
+        // Out of the list the paragraph stands where its style puts it.
+        QTextBlockFormat format = b.blockFormat();
+        format.setIndent(0);
+        QTextCursor(b).setBlockFormat(format);
+    };
+    if (!v.inList) {
+        for (const QTextBlock& b : blocks)
+            leave(b);
+    } else {
+        const QTextListFormat format = toListFormat(v.list);
+        QTextList* list = blocks.front().textList();
+        if (list)
+            list->setFormat(format);
+        else
+            list = QTextCursor(blocks.front()).createList(format);
+        for (const QTextBlock& b : blocks) {
+            if (b.textList() == list)
+                continue;
+            leave(b);
+            list->add(b);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+} // namespace
 
 void RVActionsResource::createParagraphActions()
 {
@@ -34,11 +123,10 @@ void RVActionsResource::createParagraphActions()
     rvActionLineSpacing1501 = add("rvActionLineSpacing1501", true);
     rvActionLineSpacing2001 = add("rvActionLineSpacing2001", true);
     createParagraphIcons();
-    // Not working yet: enabled as they gain their handlers.
-    for (QAction* a :
-         {rvActionParagraph1, rvActionParaBorder1, rvActionParaList1, rvActionParaBullets1, rvActionParaNumbering1,
-          rvActionWordWrap1, rvActionLineSpacing1001, rvActionLineSpacing1501, rvActionLineSpacing2001})
-        a->setEnabled(false);
+    editing({rvActionAlignLeft1, rvActionAlignCenter, rvActionAlignRight1, rvActionAlignJustify1, rvActionIndentInc1,
+             rvActionIndentDec1, rvActionParaColor1, rvActionParagraph1, rvActionParaBorder1, rvActionParaList1,
+             rvActionParaBullets1, rvActionParaNumbering1, rvActionWordWrap1, rvActionLineSpacing1001,
+             rvActionLineSpacing1501, rvActionLineSpacing2001});
     setIcons({
         {rvActionAlignLeft1, "format-justify-left"},
         {rvActionAlignCenter, "format-justify-center"},
@@ -47,6 +135,7 @@ void RVActionsResource::createParagraphActions()
         {rvActionIndentInc1, "format-indent-more"},
         {rvActionIndentDec1, "format-indent-less"},
     });
+    connectParagraphActions();
     m_alignment = new QActionGroup(this);
     for (QAction* a : {rvActionAlignLeft1, rvActionAlignCenter, rvActionAlignRight1, rvActionAlignJustify1})
         m_alignment->addAction(a);
@@ -68,6 +157,72 @@ void RVActionsResource::createParagraphActions()
         if (const std::optional<QColor> c = ui::dialogs().chooseColor(initial))
             paraConversion([c](ParaInfo& w) { w.Background = fromQColor(*c); });
     });
+}
+
+void RVActionsResource::connectParagraphActions()
+{
+    auto dialog = [this](QAction* action, bool borders) {
+        connect(action, &QAction::triggered, this, [this, borders] {
+            if (!m_editor || m_editor->isReadOnly())
+                return;
+            const ParaInfo before = m_editor->rvStyle()->paraStyle(m_editor->currentParaStyleNo());
+            const std::optional<ParaInfo> after =
+                borders ? richDialogs().paraBorder(before, Language) : richDialogs().paragraph(before, Language);
+            if (after)
+                paraConversion([&](ParaInfo& w) { takeChanges(w, before, *after); });
+        });
+    };
+    dialog(rvActionParagraph1, false);
+    dialog(rvActionParaBorder1, true);
+
+    connect(rvActionParaList1, &QAction::triggered, this, [this] {
+        if (!m_editor || m_editor->isReadOnly())
+            return;
+        const QTextCursor cursor = m_editor->textCursor();
+        const std::optional<ListValues> v =
+            richDialogs().list(listOf(m_editor->document()->findBlock(cursor.selectionStart())), Language);
+        if (v)
+            setList(m_editor, *v);
+        updateActionStates();
+    });
+    auto toggleList = [this](QAction* action, bool numbered) {
+        connect(action, &QAction::triggered, this, [this, numbered](bool on) {
+            if (!m_editor || m_editor->isReadOnly())
+                return;
+            const QTextCursor cursor = m_editor->textCursor();
+            ListValues v = listOf(m_editor->document()->findBlock(cursor.selectionStart()));
+            // A list of the other kind becomes one of this kind at its level.
+            v.inList = on;
+            v.list.Kind = numbered ? lkDecimal : lkBullet;
+            v.list.Start = 1;
+            setList(m_editor, v);
+            updateActionStates();
+        });
+    };
+    toggleList(rvActionParaBullets1, false);
+    toggleList(rvActionParaNumbering1, true);
+
+    connect(rvActionWordWrap1, &QAction::triggered, this,
+            [this](bool wrap) { paraConversion([wrap](ParaInfo& w) { w.NoWrap = !wrap; }); });
+    auto* spacing = new QActionGroup(this);
+    for (auto [action, percent] : lineSpacings(*this)) {
+        spacing->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, p = percent] { paraConversion([p](ParaInfo& w) { w.LineSpacing = p; }); });
+    }
+}
+
+void RVActionsResource::updateParagraphChecks()
+{
+    if (!m_editor)
+        return;
+    const ParaInfo& p = m_editor->rvStyle()->paraStyle(m_editor->currentParaStyleNo());
+    rvActionWordWrap1->setChecked(!p.NoWrap);
+    for (auto [action, percent] : lineSpacings(*this))
+        action->setChecked(p.LineSpacing == percent);
+    const ListValues list = listOf(m_editor->textCursor().block());
+    rvActionParaBullets1->setChecked(list.inList && !list.list.numbered());
+    rvActionParaNumbering1->setChecked(list.inList && list.list.numbered());
 }
 
 void RVActionsResource::createParagraphIcons()

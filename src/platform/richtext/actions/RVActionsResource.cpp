@@ -92,8 +92,12 @@ void RVActionsResource::setEditor(DBRichViewEdit* editor)
 void RVActionsResource::updateActionStates()
 {
     const bool editable = m_editor && !m_editor->isReadOnly();
+    for (QAction* a : std::as_const(m_editingActions))
+        a->setEnabled(editable);
     updateTableActions(editable);
     updateEditStates(editable);
+    updateFormatActions(editable);
+    updateChecks();
 }
 
 void RVActionsResource::updateChecks()
@@ -105,11 +109,14 @@ void RVActionsResource::updateChecks()
     rvActionFontItalic1->setChecked(t.has(fsItalic));
     rvActionFontUnderline1->setChecked(t.has(fsUnderline));
     rvActionFontStrikeout1->setChecked(t.has(fsStrikeOut));
+    rvActionFontAllCaps1->setChecked(t.has(fsAllCaps));
+    rvActionFontOverline1->setChecked(t.has(fsOverline));
     const int alignment = m_editor->rvStyle()->paraStyle(m_editor->currentParaStyleNo()).Alignment;
     QAction* const byAlignment[] = {rvActionAlignLeft1, rvActionAlignRight1, rvActionAlignCenter,
                                     rvActionAlignJustify1};
     if (alignment >= 0 && alignment <= 3)
         byAlignment[alignment]->setChecked(true);
+    updateParagraphChecks();
 }
 
 void RVActionsResource::fontConversion(const std::function<void(FontInfo&)>& change)

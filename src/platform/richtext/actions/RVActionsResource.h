@@ -194,6 +194,10 @@ public:
     /// Runs the font action on the editor: with its user interface on, the font dialog first.
     void executeFontEx();
 
+    /// Inserts a file at the caret as one editing step: a document of the editor's own format, HTML, Markdown or
+    /// plain text. A file that cannot be read gives an error with the reason and changes nothing.
+    bool InsertFile(const QString& fileName);
+
     // ---- the hyperlink action (rvActionInsertHyperlink1)
     /// Put in place of blanks in a link target.
     QString SpaceFiller = QStringLiteral("%20");
@@ -235,6 +239,8 @@ private:
     void createFontActions();
     void createParagraphActions();
     void createParagraphIcons();
+    void connectParagraphActions();
+    void updateParagraphChecks();
     void createInsertActions();
     void createFormatActions();
     void createTableActions();
@@ -244,10 +250,15 @@ private:
     /// toggles that show the caret's state.
     void updateActionStates();
     void updateTableActions(bool editable);
+    void updateFormatActions(bool editable);
+    /// The fill colour of the selected text, paragraphs, cells or table, chosen in its dialog.
+    void fillColor();
     /// Shows or hides the dotted grid of borderless tables over the editor.
     void showTableGrid(bool shown);
 
     QAction* add(const char* name, bool checkable = false);
+    /// Marks actions that edit the text: enabled only while the editor is editable.
+    void editing(std::initializer_list<QAction*> actions) { m_editingActions.append(QList<QAction*>(actions)); }
     void setIcons(std::initializer_list<std::pair<QAction*, const char*>> icons);
     void fontConversion(const std::function<void(FontInfo&)>& change);
     void paraConversion(const std::function<void(ParaInfo&)>& change);
@@ -274,6 +285,7 @@ private:
     QPrinter* m_printer = nullptr;
     QMenu* m_caseMenu = nullptr;
     CharCase m_lastCase = CharCase::Upper;
+    QList<QAction*> m_editingActions;
 };
 
 } // namespace richtext

@@ -32,7 +32,7 @@ FillColorDialog::FillColorDialog(const FillColorValues& initial, const QString& 
             index = static_cast<int>(i);
     }
     m_target = addChoice(QStringLiteral("fill.applyto"), keys, index);
-    m_color = addColor(QStringLiteral("fill.color"), initial.color, true);
+    m_color = addColor(QStringLiteral("fill.color"), initial.color, QStringLiteral("dialog.nocolor"));
 }
 
 FillColorValues FillColorDialog::values() const

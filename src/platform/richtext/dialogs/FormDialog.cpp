@@ -118,9 +118,9 @@ QLineEdit* FormDialog::addLine(const QString& key, const QString& value)
     return line;
 }
 
-ColorButton* FormDialog::addColor(const QString& key, const QColor& color, bool allowNone)
+ColorButton* FormDialog::addColor(const QString& key, const QColor& color, const QString& noneKey)
 {
-    auto* button = new ColorButton(color, allowNone, text(QStringLiteral("dialog.nocolor")), this);
+    auto* button = new ColorButton(color, !noneKey.isEmpty(), noneKey.isEmpty() ? QString() : text(noneKey), this);
     addRow(key, button);
     return button;
 }

@@ -51,7 +51,8 @@ protected:
     QComboBox* addChoice(const QString& key, const QStringList& keys, int index);
     QCheckBox* addCheck(const QString& key, bool checked);
     QLineEdit* addLine(const QString& key, const QString& value);
-    ColorButton* addColor(const QString& key, const QColor& color, bool allowNone);
+    /// A colour button; with `noneKey`, its menu offers no colour under that text.
+    ColorButton* addColor(const QString& key, const QColor& color, const QString& noneKey = {});
     /// A field of any kind under a label.
     void addRow(const QString& key, QWidget* field);
 

@@ -1,7 +1,12 @@
 #include "platform/richtext/dialogs/RichDialogs.h"
 
+#include "platform/richtext/dialogs/AdvancedFontDialog.h"
+#include "platform/richtext/dialogs/BackgroundDialog.h"
 #include "platform/richtext/dialogs/FillColorDialog.h"
+#include "platform/richtext/dialogs/ItemPropertiesDialog.h"
 #include "platform/richtext/dialogs/HyperlinkDialog.h"
+#include "platform/richtext/dialogs/ListDialog.h"
+#include "platform/richtext/dialogs/ParagraphDialog.h"
 #include "platform/richtext/dialogs/SplitCellsDialog.h"
 #include "platform/richtext/dialogs/SymbolDialog.h"
 #include "platform/richtext/dialogs/TableDialog.h"
@@ -51,6 +56,30 @@ public:
     std::optional<HyperlinkValues> hyperlink(const HyperlinkValues& initial, const QString& language) override
     {
         return run<HyperlinkDialog>(initial, language);
+    }
+    std::optional<FontInfo> advancedFont(const FontInfo& initial, const QString& language) override
+    {
+        return run<AdvancedFontDialog>(initial, language);
+    }
+    std::optional<ParaInfo> paragraph(const ParaInfo& initial, const QString& language) override
+    {
+        return run<ParagraphDialog>(initial, false, language);
+    }
+    std::optional<ParaInfo> paraBorder(const ParaInfo& initial, const QString& language) override
+    {
+        return run<ParagraphDialog>(initial, true, language);
+    }
+    std::optional<ListValues> list(const ListValues& initial, const QString& language) override
+    {
+        return run<ListDialog>(initial, language);
+    }
+    std::optional<BackgroundValues> background(const BackgroundValues& initial, const QString& language) override
+    {
+        return run<BackgroundDialog>(initial, language);
+    }
+    std::optional<ItemValues> itemProperties(const ItemValues& initial, const QString& language) override
+    {
+        return run<ItemPropertiesDialog>(initial, language);
     }
     QString openDocument(const QString& filter, const QString& language) override
     {

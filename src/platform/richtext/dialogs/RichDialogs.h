@@ -28,6 +28,41 @@ struct TableValues
     bool operator==(const TableValues&) const = default;
 };
 
+/// The list of paragraphs as the bullets and numbering dialog shows it: none, or a list.
+struct ListValues
+{
+    bool inList = false;
+    ListInfo list;
+
+    bool operator==(const ListValues&) const = default;
+};
+
+/// The document's background as its dialog shows it: a colour, and a picture kept, taken from a file or none,
+/// with its placement.
+struct BackgroundValues
+{
+    Color color = kNoColor;
+    bool withPicture = false;
+    QString pictureFile; ///< a new picture; empty with a picture: the one the document has
+    std::uint8_t placement = bpCentered;
+
+    bool operator==(const BackgroundValues&) const = default;
+};
+
+/// The item at the caret as its properties dialog shows it: a picture (shown size and alignment) or a horizontal
+/// line (thickness and colour).
+struct ItemValues
+{
+    bool isPicture = true;
+    int width = 0;
+    int height = 0;
+    QSize naturalSize; ///< the picture's own size (asked only)
+    std::uint8_t align = paBaseline;
+    HLineInfo line;
+
+    bool operator==(const ItemValues&) const = default;
+};
+
 /// How many cells one cell is split into.
 struct SplitValues
 {
@@ -86,6 +121,12 @@ public:
     virtual std::optional<FillColorValues> fillColor(const FillColorValues& initial, const QString& language) = 0;
     virtual std::optional<SymbolValues> symbol(const SymbolValues& initial, const QString& language) = 0;
     virtual std::optional<HyperlinkValues> hyperlink(const HyperlinkValues& initial, const QString& language) = 0;
+    virtual std::optional<FontInfo> advancedFont(const FontInfo& initial, const QString& language) = 0;
+    virtual std::optional<ParaInfo> paragraph(const ParaInfo& initial, const QString& language) = 0;
+    virtual std::optional<ParaInfo> paraBorder(const ParaInfo& initial, const QString& language) = 0;
+    virtual std::optional<ListValues> list(const ListValues& initial, const QString& language) = 0;
+    virtual std::optional<BackgroundValues> background(const BackgroundValues& initial, const QString& language) = 0;
+    virtual std::optional<ItemValues> itemProperties(const ItemValues& initial, const QString& language) = 0;
     /// A file to insert: its full name, or empty when cancelled.
     virtual QString openDocument(const QString& filter, const QString& language) = 0;
 };
@@ -106,11 +147,14 @@ template <typename T> struct DialogScript
     std::optional<T> next(const T& initial)
     {
         asked.push_back(initial);
-        if (answers.empty())
+        if (answers.empty() || !answers.front()) {
+            if (!answers.empty())
+                answers.pop_front();
             return std::nullopt;
-        std::optional<T> answer = answers.front();
+        }
+        T value = *answers.front();
         answers.pop_front();
-        return answer;
+        return value;
     }
 };
 
@@ -125,6 +169,12 @@ public:
     DialogScript<SymbolValues> symbolScript;
     DialogScript<HyperlinkValues> hyperlinkScript;
     DialogScript<QString> openDocumentScript;
+    DialogScript<FontInfo> advancedFontScript;
+    DialogScript<ParaInfo> paragraphScript;
+    DialogScript<ParaInfo> paraBorderScript;
+    DialogScript<ListValues> listScript;
+    DialogScript<BackgroundValues> backgroundScript;
+    DialogScript<ItemValues> itemPropertiesScript;
 
     std::optional<TableValues> insertTable(const TableValues& initial, const QString&) override
     {
@@ -149,6 +199,30 @@ public:
     std::optional<HyperlinkValues> hyperlink(const HyperlinkValues& initial, const QString&) override
     {
         return hyperlinkScript.next(initial);
+    }
+    std::optional<FontInfo> advancedFont(const FontInfo& initial, const QString&) override
+    {
+        return advancedFontScript.next(initial);
+    }
+    std::optional<ParaInfo> paragraph(const ParaInfo& initial, const QString&) override
+    {
+        return paragraphScript.next(initial);
+    }
+    std::optional<ParaInfo> paraBorder(const ParaInfo& initial, const QString&) override
+    {
+        return paraBorderScript.next(initial);
+    }
+    std::optional<ListValues> list(const ListValues& initial, const QString&) override
+    {
+        return listScript.next(initial);
+    }
+    std::optional<BackgroundValues> background(const BackgroundValues& initial, const QString&) override
+    {
+        return backgroundScript.next(initial);
+    }
+    std::optional<ItemValues> itemProperties(const ItemValues& initial, const QString&) override
+    {
+        return itemPropertiesScript.next(initial);
     }
     QString openDocument(const QString& filter, const QString&) override
     {

@@ -39,10 +39,11 @@ TableDialog::TableDialog(const TableValues& initial, bool inserting, const QStri
                                 std::clamp(t.Alignment, 0, 2));
     m_border = addSpin(QStringLiteral("table.border"), 0, 20, t.BorderWidth);
     if (!inserting) {
-        m_borderColor = addColor(QStringLiteral("table.bordercolor"), toQColor(t.BorderColor), false);
+        m_borderColor = addColor(QStringLiteral("table.bordercolor"), toQColor(t.BorderColor));
         m_cellSpacing = addSpin(QStringLiteral("table.cellspacing"), 0, 100, t.CellSpacing);
         m_cellPadding = addSpin(QStringLiteral("table.cellpadding"), 0, 100, t.CellPadding);
-        m_background = addColor(QStringLiteral("table.background"), toQColor(t.Background), true);
+        m_background =
+            addColor(QStringLiteral("table.background"), toQColor(t.Background), QStringLiteral("dialog.nocolor"));
     }
 }
 
