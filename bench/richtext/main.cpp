@@ -127,21 +127,6 @@ int main(int argc, char** argv)
     RVStyle styles;
     const QByteArray stored = makeDocument(styles);
 
-    if (qEnvironmentVariableIsSet("RICHTEXT_PARTS")) {
-        QElapsedTimer t;
-        t.start();
-        const RichDocument read = DocumentFormat::read(stored);
-        std::printf("read %lld ms\n", t.restart());
-        RVStyle s2 = styles;
-        QTextDocument detached;
-        detached.setUndoRedoEnabled(false);
-        DocumentFormat::insertMerged(read, detached, s2);
-        std::printf("insert %lld ms\n", t.restart());
-        detached.setTextWidth(880);
-        detached.size();
-        std::printf("layout %lld ms\n", t.restart());
-        return 0;
-    }
     DBRichViewEdit editor;
     editor.setRVStyle(&styles);
     editor.resize(900, 700);

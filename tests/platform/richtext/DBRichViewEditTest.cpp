@@ -292,3 +292,33 @@ TEST_F(EditorTest, ARunOfAMegabyteWithoutSpacesLoadsAndWraps)
     editor.loadDocument(DocumentFormat::write(d));
     EXPECT_EQ(editor.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
+
+TEST_F(EditorTest, LinesBordersAndTheBackgroundArePainted)
+{
+    ParaInfo boxed = table.ParaStyles[0];
+    boxed.Border = {bsAll, 2, 0xFF0000, 4};
+    table.ParaStyles.push_back(boxed);
+    QTextCursor c = editor.textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertBlock(table.blockFormat(1));
+    c.insertText(QStringLiteral("boxed"), table.charFormat(0));
+    c.insertBlock(table.blockFormat(0));
+    insertHLine(c, HLineInfo{3, 0x0000FF});
+    setBackground(*editor.document(), BackgroundInfo{0x00FF00, QString(), bpCentered});
+    editor.resize(400, 300);
+    editor.show();
+    editor.setTextCursor(c); // the caret by the line: laid out while the line's size is asked
+
+    const QImage shot = editor.viewport()->grab().toImage();
+    int red = 0, blue = 0, green = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            red += p == qRgb(255, 0, 0);
+            blue += p == qRgb(0, 0, 255);
+            green += p == qRgb(0, 255, 0);
+        }
+    EXPECT_GT(red, 40);          // the border around "boxed"
+    EXPECT_GT(blue, 3 * 300);    // a line 3 pixels high across the text
+    EXPECT_GT(green, 300 * 200); // the background
+}

@@ -270,8 +270,9 @@ std::shared_ptr<DocumentTable> readTable(Reader& r, int depth)
     auto t = std::make_shared<DocumentTable>();
     t->rows = r.within(what, 1, int(DocumentFormat::kMaxTableCells));
     t->columns = r.within(what, 1, DocumentFormat::kMaxTableColumns);
-    // One budget for the whole document: tables nested in the cells of tables count too.
-    r.tableCells += qint64(t->rows) * t->columns;
+    // One budget for the whole document. Qt lays out the cells of a table nested in a cell again for each
+    // pass over the cells around it, so a nested cell counts four times as much per level.
+    r.tableCells += (qint64(t->rows) * t->columns) << (2 * depth);
     if (r.tableCells > DocumentFormat::kMaxTableCells)
         damaged(QStringLiteral("its tables are too large"));
     t->info.Width = r.within(what, -100, kMaxLength);

@@ -109,9 +109,10 @@ public:
     /// The current version written; every earlier one is read too.
     static constexpr quint16 kVersion = 2;
     /// The deepest nesting of tables in cells that a document may have.
-    static constexpr int kMaxNesting = 8;
-    /// The most cells (rows times columns) the tables of a document may have together, and the most columns
-    /// of one table: Qt lays a table out in a time that grows faster than its cells.
+    static constexpr int kMaxNesting = 4;
+    /// The most cells (rows times columns, a nested table's four times per level) the tables of a document
+    /// may have together, and the most columns of one table: Qt lays a table out in a time that grows faster
+    /// than its cells.
     static constexpr qint64 kMaxTableCells = 1 << 14;
     static constexpr int kMaxTableColumns = 64;
 

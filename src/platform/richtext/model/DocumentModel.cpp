@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextObjectInterface>
 #include <QTextTable>
@@ -239,11 +240,10 @@ public:
 private:
     static qreal availableWidth(QTextDocument* document, int position)
     {
-        QTextCursor cursor(document);
-        cursor.setPosition(position);
-        const QTextBlockFormat block = cursor.blockFormat();
+        // Asked in the middle of laying out: nothing here may lay out again (a cursor's position would).
+        const QTextBlockFormat block = document->findBlock(position).blockFormat();
         const qreal margins = block.leftMargin() + block.rightMargin() + block.textIndent() + 1;
-        if (auto* table = qobject_cast<QTextTable*>(cursor.currentFrame())) {
+        if (auto* table = qobject_cast<QTextTable*>(document->frameAt(position))) {
             // The cell's share of the table as last laid out; the next layout settles it.
             const QTextTableCell cell = table->cellAt(position);
             const qreal tableWidth = document->documentLayout()->frameBoundingRect(table).width();
@@ -514,11 +514,20 @@ void paintParagraphBorders(QPainter& painter, const QTextDocument& document, con
             continue;
         const ParaInfo p = paraInfoOf(format);
         const qreal w = std::max(1, p.Border.Width);
-        // The text's own area, widened by the padding; the line lies just outside it.
-        const QRectF text(rect.left() + format.leftMargin() - p.Border.Padding - w / 2,
-                          rect.top() + format.topMargin() - p.Border.Padding - w / 2,
-                          rect.width() - format.leftMargin() - format.rightMargin() + 2 * p.Border.Padding + w,
-                          rect.height() - format.topMargin() - format.bottomMargin() + 2 * p.Border.Padding + w);
+        // The area of the text's lines (the first line's indent aside), widened by the padding; the line lies
+        // just outside it, in the paragraph's margins.
+        const QTextLayout* lines = block.layout();
+        if (!lines || lines->lineCount() == 0)
+            continue;
+        qreal left = rect.left() + format.leftMargin();
+        qreal right = left;
+        for (int i = 0; i < lines->lineCount(); ++i)
+            right = std::max(right, rect.left() + lines->lineAt(i).x() + lines->lineAt(i).width());
+        const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+        const qreal top = rect.top() + lines->lineAt(0).y();
+        const qreal bottom = rect.top() + last.y() + last.height();
+        const qreal out = p.Border.Padding + w / 2;
+        const QRectF text(QPointF(left - out, top - out), QPointF(right + out, bottom + out));
         painter.save();
         painter.setPen(QPen(toQColor(p.Border.color), w));
         if (p.Border.Sides & bsLeft)
