@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -126,6 +127,12 @@ TEST(RichDialogsTest, TheSymbolDialogShowsTheBlockOfItsCharacter)
     EXPECT_EQ(dialog.values().code, char32_t(0x0370));
     table->setCurrentCell(2, 1);
     EXPECT_EQ(dialog.values().code, table->item(2, 1)->data(Qt::UserRole).toUInt());
+
+    // A font that is not installed is kept unless another is picked.
+    SymbolDialog missing(SymbolValues{QStringLiteral("No Such Font Family"), 0x41}, kEnglish);
+    EXPECT_EQ(missing.values().fontFamily, QStringLiteral("No Such Font Family"));
+    field<QFontComboBox>(missing, "symbol.font")->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+    EXPECT_EQ(missing.values().fontFamily, QStringLiteral("DejaVu Serif"));
 
     // Blocks in order, none overlapping.
     char32_t last = 0;

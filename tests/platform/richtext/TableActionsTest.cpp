@@ -285,6 +285,9 @@ TEST_F(TableActionsTest, TableCommandsActOnlyInsideATableOfAnEditableText)
     EXPECT_TRUE(actions.rvActionTableMergeCells1->isEnabled());
     actions.rvActionTableMergeCells1->trigger();
     EXPECT_FALSE(actions.rvActionTableMergeCells1->isEnabled());
+    // The caret stands in the merged cell.
+    EXPECT_FALSE(editor.textCursor().hasSelection());
+    EXPECT_EQ(table->cellAt(editor.textCursor()).columnSpan(), 2);
 
     QTextCursor after = editor.textCursor();
     after.movePosition(QTextCursor::End);

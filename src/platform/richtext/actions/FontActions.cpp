@@ -95,6 +95,18 @@ void RVActionsResource::createFontActions()
         draw::letters(p, QRectF(0, 2, 10, 13), QStringLiteral("A"));
         draw::arrow(p, QPointF(12.5, 11), QPointF(12.5, 2));
     }));
+    // One point up or down: the letter with a plus or a minus.
+    rvActionFontGrowOnePoint1->setIcon(themedIcon({}, [](QPainter& p) {
+        draw::letters(p, QRectF(0, 3, 10, 12), QStringLiteral("A"));
+        draw::plus(p, QRectF(10.5, 1.5, 4.5, 4.5), p.pen().color());
+    }));
+    rvActionFontShrinkOnePoint1->setIcon(themedIcon({}, [](QPainter& p) {
+        draw::letters(p, QRectF(0, 3, 10, 12), QStringLiteral("A"));
+        p.save();
+        p.setPen(QPen(p.pen().color(), 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10.5, 3.75), QPointF(15, 3.75));
+        p.restore();
+    }));
     rvActionFontColor1->setIcon(themedIcon({}, [](QPainter& p) { draw::textColor(p, QColor(0xcc, 0, 0)); }));
     rvActionFontBackColor1->setIcon(
         themedIcon({}, [](QPainter& p) { draw::textBackground(p, QColor(0xff, 0xee, 0x58)); }));

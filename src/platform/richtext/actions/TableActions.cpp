@@ -279,9 +279,14 @@ void RVActionsResource::connectTableActions()
     onCells(rvActionTableCellAllBorders1, [](CellRange& r, QTextCursor&, bool) { setAllSides(r, true); });
     onCells(rvActionTableCellNoBorders1, [](CellRange& r, QTextCursor&, bool) { setAllSides(r, false); });
 
-    onCells(rvActionTableMergeCells1, [](CellRange& r, QTextCursor&, bool) {
-        if (r.count() > 1)
+    on(rvActionTableMergeCells1, [this](bool) {
+        editCells(m_editor, [this](CellRange& r, QTextCursor&) {
+            if (r.count() < 2)
+                return;
             r.table->mergeCells(r.row, r.column, r.rows, r.columns);
+            // The caret in the merged cell, not over the cells that went.
+            m_editor->setTextCursor(r.table->cellAt(r.row, r.column).firstCursorPosition());
+        });
     });
     on(rvActionTableSplitCells1, [this](bool) {
         if (!m_editor || m_editor->isReadOnly())

@@ -53,7 +53,8 @@ const std::vector<UnicodeBlock>& SymbolDialog::blocks()
 }
 
 SymbolDialog::SymbolDialog(const SymbolValues& initial, const QString& language, QWidget* parent)
-    : FormDialog(QStringLiteral("symbol.title"), language, parent), m_chosen(initial.code)
+    : FormDialog(QStringLiteral("symbol.title"), language, parent), m_initialFamily(initial.fontFamily),
+      m_chosen(initial.code)
 {
     m_font = new QFontComboBox(this);
     if (!initial.fontFamily.isEmpty())
@@ -77,7 +78,10 @@ SymbolDialog::SymbolDialog(const SymbolValues& initial, const QString& language,
     m_code = new QLabel(this);
     form()->addRow(m_code);
 
-    connect(m_font, &QFontComboBox::currentFontChanged, this, &SymbolDialog::fill);
+    connect(m_font, &QFontComboBox::currentFontChanged, this, [this] {
+        m_fontChosen = true;
+        fill();
+    });
     connect(m_block, &QComboBox::currentIndexChanged, this, &SymbolDialog::fill);
     connect(m_table, &QTableWidget::currentItemChanged, this, [this](QTableWidgetItem* item) {
         if (item) {
@@ -141,7 +145,8 @@ void SymbolDialog::showCode()
 
 SymbolValues SymbolDialog::values() const
 {
-    return {m_font->currentFont().family(), m_chosen};
+    // A font that is not installed is shown as its substitute; unless another is picked, the text keeps its own.
+    return {m_fontChosen || m_initialFamily.isEmpty() ? m_font->currentFont().family() : m_initialFamily, m_chosen};
 }
 
 } // namespace richtext

@@ -43,6 +43,8 @@ private:
     QComboBox* m_block;
     QTableWidget* m_table;
     QLabel* m_code;
+    QString m_initialFamily;
+    bool m_fontChosen = false;
     char32_t m_chosen;
 };
 
