@@ -518,11 +518,7 @@ void TForm1::RepaintCategoryTree()
 
 void TForm1::SelectFirstCategoryRoot()
 {
-    widgets::DBTreeView* tree = categoryTree->JvDBTreeView1;
-    tree->setFocus();
-    if (QTreeWidgetItem* first = tree->visibleNode(0))
-        tree->selectNode(first);
-    tree->setFocus();
+    categoryTree->SelectFirstCategoryRoot();
 }
 
 void TForm1::ShowDirImages()

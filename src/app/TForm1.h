@@ -87,7 +87,7 @@ public:
     /// Repaints the category tree (FormShow step 6).
     void RepaintCategoryTree();
     /// Gives the category tree the focus, selects its node 0 and gives it the focus again (FormShow step 9).
-    /// Selecting by code runs no node-click road: the selection state stays as it is.
+    /// The selection state stays empty until the tree's selection first moves.
     void SelectFirstCategoryRoot();
     /// Refreshes the folder picture browser for the selected scanned volume or folder (node-click road).
     void ShowDirImages();

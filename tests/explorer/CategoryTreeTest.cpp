@@ -5,17 +5,22 @@
 #include "app/TForm1.h"
 #include "datastore/TdmMain.h"
 #include "explorer/window/CategoryTree.h"
+#include "explorer/window/RecordCutPaste.h"
+#include "explorer/window/RecordNavigator.h"
 #include "platform/widgets/DBTreeView.h"
 #include "platform/widgets/PageControl.h"
+#include "search/window/TreeSearchPage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -28,7 +33,7 @@ using testsupport::TempData;
 namespace {
 
 /// Rows of the fixture, committed before the program starts:
-///   30: 3100                      60: 6100 (type 61, MOVING empty)       90: 9100 (type 91), 9500 (type 500)
+///   30: 3100 (the URL record 3150)   60: 6100 (type 61, MOVING empty)       90: 9100 (type 91), 9500 (type 500)
 ///   210: 5000, 4000 (a volume, written after 5000)
 ///   5000: 5008, 5003 (written in this order)       5008: 5020, 5011 (written in this order)
 struct FixtureRows
@@ -44,6 +49,7 @@ struct FixtureRows
         };
         for (const char* row : rows)
             tree.exec(QStringLiteral("insert into treedb values (%1, 2, '1', '0')").arg(QLatin1String(row)));
+        tree.exec(QStringLiteral("insert into treeurls (treeid, treepid, url) values (3150, 3100, 'a.example')"));
         tree.exec(QStringLiteral("update nodetypes set moving = null where nodetypeid = 61"));
     }
 };
@@ -165,7 +171,6 @@ TEST_F(CategoryTreeTest, AKeyboardPageChangeCollapsesTheTreeAndSelectsThatCatego
     click(QStringLiteral("90 9100"));
     click(QStringLiteral("210 5000 5008"), Qt::RightButton); // opens more of the tree
     Form1->categoryTree->menDBTreeOnClick->close();
-    const QStringList before = selectionState();
 
     Form1->pcCategories->setFocus();
     QTest::keyClick(Form1->pcCategories, Qt::Key_PageDown, Qt::ControlModifier);
@@ -174,14 +179,15 @@ TEST_F(CategoryTreeTest, AKeyboardPageChangeCollapsesTheTreeAndSelectsThatCatego
     EXPECT_EQ(selectedId(), QStringLiteral("120"));
     EXPECT_EQ(rowId(), QStringLiteral("120"));
     EXPECT_EQ(Form1->focusWidget(), tree);
-    EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("Books:"));
-    EXPECT_EQ(selectionState(), before);
+    // The banner and the selection state follow the root, as a click on it would make them.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("Notes:"));
+    EXPECT_EQ(selectionState(), (QStringList{"120", "-1", "120", "120", "-1"}));
 }
 
 TEST_F(CategoryTreeTest, TheWalkAfterCommitAndReopenSelectsTheNodeByItsSiblingPositions)
 {
     click(QStringLiteral("30 3100"));
-    const QStringList before = selectionState();
     click(QStringLiteral("210 4000"), Qt::RightButton);
     Form1->categoryTree->menDBTreeOnClick->close();
     Form1->SaveAndOpenTreeDatabase();
@@ -198,9 +204,77 @@ TEST_F(CategoryTreeTest, TheWalkAfterCommitAndReopenSelectsTheNodeByItsSiblingPo
     EXPECT_EQ(selectedId(), QStringLiteral("5020"));
     EXPECT_EQ(rowId(), QStringLiteral("5020"));
     EXPECT_FALSE(tree->findNode(4000)->isExpanded());
-    EXPECT_EQ(selectionState(), before);
-    EXPECT_EQ(Form1->pcCategories->activePage(), Form1->tsUrls);
-    EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("URLs:"));
+    // Where the walk ends, the page, the banner and the selection state follow the node reached.
+    EXPECT_EQ(selectionState(),
+              (QStringList{"5020", "5008", "211", "210 5000 5008 5020", "210 5000 5008"}));
+    EXPECT_EQ(Form1->pcCategories->activePage(), Form1->tsFiles);
+    EXPECT_EQ(Form1->lCurrentCat->text(), QStringLiteral("Files:"));
+}
+
+// The program moves the selection: the page, its banner and the selection state follow the node reached, so
+// that a record inserted on the page goes into that node, in its own category.
+TEST_F(CategoryTreeTest, ThePageAndTheSelectionStateFollowEveryMoveOfTheSelectionByTheProgram)
+{
+    TreeSearchPage* search = Form1->treeSearchPage;
+    struct Case
+    {
+        const char* how;
+        const char* from; // the node clicked first
+        std::function<void()> move;
+        QStringList state;
+        QWidget* page;
+        const char* banner;
+        const char* table; // where a record of the page goes, and a text column of it
+        const char* field;
+    };
+    const Case cases[] = {
+        {"going to a search hit", "210 5000",
+         [&] {
+             search->eSearchText->setText(QStringLiteral("Links"));
+             QTest::mouseClick(search->aLbButton25, Qt::LeftButton);
+             QTreeWidgetItem* root = search->JvDBTreeView4->findNode(30);
+             search->JvDBTreeView4->expandItem(root);
+             search->JvDBTreeView4->selectNode(search->JvDBTreeView4->findNode(3100));
+             QTest::mouseClick(search->aLbButton26, Qt::LeftButton);
+         },
+         {"3100", "30", "31", "30 3100", "30"}, Form1->tsUrls, "URLs:", "TREEURLS", "URL"},
+        {"a cancelled scan", "90 9100", [&] { QTest::mouseClick(Form1->aRxSpeedButton3, Qt::LeftButton); },
+         {"210", "-1", "210", "210", "-1"}, Form1->tsFiles, "Files:", "TREEFILES", "FILENAME"},
+        {"a refused paste", "30 3100",
+         [&] {
+             Form1->recordCutPaste->Cut2->trigger();
+             click(QStringLiteral("90 9100"));
+             Form1->recordCutPaste->Paste2->trigger();
+         },
+         {"30", "-1", "30", "30", "-1"}, Form1->tsUrls, "URLs:", "TREEURLS", "URL"},
+        {"the keyboard", "1",
+         [&] {
+             tree->setFocus();
+             QTest::keyClick(tree, Qt::Key_Down);
+         },
+         {"30", "-1", "30", "30", "-1"}, Form1->tsUrls, "URLs:", "TREEURLS", "DESCRIPTION"},
+    };
+    for (const Case& c : cases) {
+        click(QLatin1String(c.from));
+        c.move();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(selectionState(), c.state) << c.how;
+        EXPECT_EQ(rowId(), c.state.at(0)) << c.how;
+        EXPECT_EQ(Form1->pcCategories->activePage(), c.page) << c.how;
+        EXPECT_EQ(Form1->lCurrentCat->text(), QLatin1String(c.banner)) << c.how;
+        // A record inserted on the page shown and saved is stored in the node reached, in its category.
+        QTest::mouseClick(Form1->aRxSpeedButton6, Qt::LeftButton); // "Ins"
+        db::Table* records = Form1->recordNavigator->RecordDataSet();
+        ASSERT_EQ(records->state(), db::DataSetState::Insert) << c.how;
+        records->fieldByName(QLatin1String(c.field))->setAsString(QLatin1String(c.how));
+        QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton); // "Save"
+        EXPECT_EQ(Reader(data.treePath())
+                      .value(QStringLiteral("select TREEPID from %1 where %2 = '%3'")
+                                 .arg(QLatin1String(c.table), QLatin1String(c.field), QLatin1String(c.how))),
+                  c.state.at(0))
+            << c.how;
+    }
+    EXPECT_EQ(program.dialogs.messages(), QStringList{"You CUT url - PASTE into URL folders"});
 }
 
 TEST_F(CategoryTreeTest, TheWalkToACategoryRootSelectsAndOpensIt)

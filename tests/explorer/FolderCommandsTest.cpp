@@ -314,36 +314,45 @@ TEST_F(FolderCommandsTest, AFailedRenameLeavesTheBoxShown)
 
 TEST_F(FolderCommandsTest, CommandsBeforeTheFirstClickWriteAndCommitButWalkNowhere)
 {
-    // The program's own selections (the first root at start, selectNode here) run no node-click road.
+    // The root selected at start is followed by no selection state until the selection first moves.
     KeySpy spy(tree);
+    const qint64 last = dmMain->GetLastTreeID().toLongLong();
+    press(Form1->aRxSpeedButton5); // on the Contacts root selected at start
+    EXPECT_EQ(parentOf(QString::number(last + 1)), QStringLiteral("1"));
+    EXPECT_TRUE(spy.keys.empty());
+    EXPECT_TRUE(treeclicks::onlyCollapsedRoots(tree));
+    EXPECT_TRUE(Form1->CurrentNodePath.isEmpty());
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+TEST_F(FolderCommandsTest, CommandsAfterASelectionByTheProgramWalkBackAsAfterAClick)
+{
+    // The program's selections are followed as clicks: the commands act on the node selected and walk back.
     auto select = [this](const char* path) {
         QTreeWidgetItem* node = treeclicks::reveal(tree, QLatin1String(path));
         ASSERT_NE(node, nullptr);
         tree->selectNode(node);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Form1->CurrentTreeID, QString::fromLatin1(path).section(QLatin1Char(' '), -1));
     };
-    const qint64 last = dmMain->GetLastTreeID().toLongLong();
-    press(Form1->aRxSpeedButton5); // on the Contacts root selected at start
-    EXPECT_EQ(parentOf(QString::number(last + 1)), QStringLiteral("1"));
-
     select("30 3300 3310");
     press(Form1->aRxSpeedButton4);
     EXPECT_EQ(committed("select count(*) from treedb where treeid = 3310"), QStringLiteral("0"));
+    EXPECT_EQ(selectedId(tree), QStringLiteral("3300"));
 
     select("30 3100 3200");
     choose(menu->Cut1);
     select("30");
     choose(menu->Paste1);
     EXPECT_EQ(parentOf(QStringLiteral("3200")), QStringLiteral("30"));
+    EXPECT_EQ(selectedId(tree), QStringLiteral("30"));
 
     select("90 9100");
     choose(menu->MoveUpOneLevel1);
     commands->TreeNodeNewName->setText(QStringLiteral("Renamed"));
     press(commands->aLbButton2);
     EXPECT_EQ(committed("select nodename from treedb where treeid = 9100"), QStringLiteral("Renamed"));
-
-    EXPECT_TRUE(spy.keys.empty());
-    EXPECT_TRUE(treeclicks::onlyCollapsedRoots(tree));
-    EXPECT_TRUE(Form1->CurrentNodePath.isEmpty());
+    EXPECT_EQ(selectedId(tree), QStringLiteral("9100"));
     EXPECT_TRUE(program.dialogs.shown().empty());
 }
 

@@ -89,6 +89,7 @@ void CategoryTree::ConnectHandlers()
 {
     connect(JvDBTreeView1, &widgets::DBTreeView::nodeClicked, this,
             ui::handlerSlot(this, &CategoryTree::JvDBTreeView1Click, JvDBTreeView1));
+    connect(JvDBTreeView1, &QTreeWidget::currentItemChanged, this, &CategoryTree::queueFollow);
     connect(m_form->pcCategories, &widgets::PageControl::changed, this,
             ui::handlerSlot(this, &CategoryTree::pcCategoriesChange, m_form->pcCategories));
     connect(Insert1, &QAction::triggered, this, ui::handlerSlot(this, &CategoryTree::Insert1Click, Insert1));
@@ -114,6 +115,7 @@ void CategoryTree::JvDBTreeView1Click(QObject*)
     gbChangeNodeName->hide();
 
     f->CurrentTreeID = treeField("TREEID");
+    m_followedId = f->CurrentTreeID;
     f->CurrentTreePID = treeField("TREEPID");
     f->CurrentNodeTypeID = treeField("NODETYPEID");
 
@@ -158,6 +160,38 @@ void CategoryTree::ChangeActiveTab()
     m_form->lCurrentCat->setText(QLatin1String(category->banner));
 }
 
+void CategoryTree::queueFollow()
+{
+    if (m_followQueued)
+        return;
+    m_followQueued = true;
+    // After the change that moved the selection, and after the keys of a walk already on their way.
+    QMetaObject::invokeMethod(
+        this, [this] { ui::guarded([this] { followSelection(); }); }, Qt::QueuedConnection);
+}
+
+void CategoryTree::followSelection()
+{
+    m_followQueued = false;
+    if (m_walksPending > 0)
+        return;
+    QTreeWidgetItem* node = JvDBTreeView1->currentItem();
+    if (!node || !dmMain->ftbTree->active())
+        return;
+    const QString id = widgets::DBTreeView::nodeKey(node).toString();
+    if (id == m_followedId)
+        ChangeActiveTab();
+    else
+        JvDBTreeView1Click(JvDBTreeView1);
+}
+
+void CategoryTree::walkEnded()
+{
+    if (m_walksPending > 0 && --m_walksPending > 0)
+        return;
+    followSelection();
+}
+
 void CategoryTree::ChangeActiveNode()
 {
     JvDBTreeView1->collapseAllNodes();
@@ -195,17 +229,31 @@ void CategoryTree::GoToNode(const QString& path, const QString& parentPath)
 {
     if (path.isEmpty())
         return;
+    std::vector<Qt::Key> keys{Qt::Key_Right};
     if (parentPath == QLatin1String("-1")) {
         GoToRootNode(path);
-        sendKey(Qt::Key_Right);
-        JvDBTreeView1->setFocus();
-        return;
+    } else {
+        GoToRootNode(explorer::textBeforeFirstBlank(path));
+        keys = explorer::walkKeys(explorer::FormNodeTreePathByCountClicks(path));
     }
-    GoToRootNode(explorer::textBeforeFirstBlank(path));
-    for (Qt::Key key : explorer::walkKeys(explorer::FormNodeTreePathByCountClicks(path))) {
+    for (Qt::Key key : keys) {
         sendKey(key);
         JvDBTreeView1->setFocus();
     }
+    // Posted behind the keys: the page follows the node the walk reaches.
+    ++m_walksPending;
+    QMetaObject::invokeMethod(
+        this, [this] { ui::guarded([this] { walkEnded(); }); }, Qt::QueuedConnection);
+}
+
+void CategoryTree::SelectFirstCategoryRoot()
+{
+    JvDBTreeView1->setFocus();
+    if (QTreeWidgetItem* first = JvDBTreeView1->visibleNode(0)) {
+        JvDBTreeView1->selectNode(first);
+        m_followedId = widgets::DBTreeView::nodeKey(first).toString();
+    }
+    JvDBTreeView1->setFocus();
 }
 
 // ---------------------------------------------------------------- menu items

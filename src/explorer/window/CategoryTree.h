@@ -35,8 +35,11 @@ public:
     /// Shows the category page and the banner text of the tree dataset's node type; other types change
     /// nothing.
     void ChangeActiveTab();
-    /// Collapses the tree and selects the root of the category page shown; runs no node-click road.
+    /// Collapses the tree and selects the root of the category page shown.
     void ChangeActiveNode();
+    /// The start's selection: gives the tree the focus, selects its first root and gives it the focus again.
+    /// The selection state stays empty (the Contacts page already belongs to that root).
+    void SelectFirstCategoryRoot();
     /// The user changed the category page (with the keyboard: the banner covers the tabs).
     void pcCategoriesChange(QObject* Sender);
 
@@ -48,6 +51,7 @@ public:
     /// Down, Enter) that open the way down to it, which the tree handles once the caller's handler has
     /// returned to the event loop. parentPath "-1" marks a category root, which is selected and opened.
     /// An empty path does nothing. Relies on a tree of collapsed roots, as commit-and-reopen leaves it.
+    /// Where the walk ends, the page follows the node reached (followSelection).
     void GoToNode(const QString& path, const QString& parentPath);
 
     // ---- menu items: the folder commands (FolderCommands) and the buttons below the tree
@@ -73,6 +77,14 @@ public:
     QAction* MoveUpOneLevel1; // "Rename Node"
 
 private:
+    /// Whenever the selected node changes other than by a click (the program's selections, a walk, the
+    /// keyboard, the rebuilt tree after commit-and-reopen), the page, the banner and the selection state
+    /// follow the node reached once the change is over, as a click on it would make them: the record pages
+    /// never show the records of a folder of another category. A node the window already follows keeps the
+    /// selection state and has its page shown again.
+    void followSelection();
+    void queueFollow();
+    void walkEnded();
     void BuildMenu();
     void ConnectHandlers();
     /// Selects the tree's node number k in display order, when there is one; raises no click.
@@ -81,4 +93,9 @@ private:
     void sendKey(Qt::Key key);
 
     TForm1* m_form;
+    /// The node the page and the selection state were last made to follow.
+    QString m_followedId;
+    bool m_followQueued = false;
+    /// Walks whose keys are still on their way: the page follows where a walk ends, not on its way.
+    int m_walksPending = 0;
 };
