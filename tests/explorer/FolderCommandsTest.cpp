@@ -301,15 +301,55 @@ TEST_F(FolderCommandsTest, RenameFromTheBox)
     EXPECT_TRUE(program.dialogs.shown().empty());
 }
 
-TEST_F(FolderCommandsTest, AFailedRenameLeavesTheBoxShown)
+TEST_F(FolderCommandsTest, TheRenameEditTakesNoMoreCharactersThanTheNameColumn)
 {
     click(QStringLiteral("30 3100"));
     choose(menu->MoveUpOneLevel1);
-    commands->TreeNodeNewName->setText(QString(300, QLatin1Char('x')));
+    QTest::mouseClick(commands->TreeNodeNewName, Qt::LeftButton);
+    QTest::keyClicks(commands->TreeNodeNewName, QString(300, QLatin1Char('x')));
+    EXPECT_EQ(commands->TreeNodeNewName->text(), QString(255, QLatin1Char('x')));
+    press(commands->aLbButton2);
+    EXPECT_TRUE(program.dialogs.shown().empty());
+    EXPECT_EQ(committed("select nodename from treedb where treeid = 3100"), QString(255, QLatin1Char('x')));
+}
+
+TEST_F(FolderCommandsTest, AFailedRenameLeavesTheBoxShownAndNothingPending)
+{
+    Reader(data.treePath()).exec(QStringLiteral("create exception refused_name 'This name is refused'"));
+    Reader(data.treePath())
+        .exec(QStringLiteral("create trigger refuse_name for treedb before update as begin if (new.nodename = "
+                             "'Refused') then exception refused_name; end"));
+    click(QStringLiteral("30 3100"));
+    choose(menu->MoveUpOneLevel1);
+    commands->TreeNodeNewName->setText(QStringLiteral("Refused"));
+    press(commands->aLbButton2);
+    ASSERT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_TRUE(program.dialogs.errors().at(0).contains(QStringLiteral("This name is refused")));
+    EXPECT_TRUE(menu->gbChangeNodeName->isVisible());
+    EXPECT_EQ(dmMain->ftbTree->state(), db::DataSetState::Browse);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Links"));
+
+    // The program goes on: clicks, Save and the next rename, of the node it is asked for, raise nothing.
+    click(QStringLiteral("90 9100"));
+    EXPECT_EQ(selectedId(tree), QStringLiteral("9100"));
+    QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton); // "Save"
+    QCoreApplication::processEvents();
+    choose(menu->MoveUpOneLevel1);
+    commands->TreeNodeNewName->setText(QStringLiteral("Kept"));
     press(commands->aLbButton2);
     EXPECT_EQ(program.dialogs.errors().size(), 1);
-    EXPECT_TRUE(menu->gbChangeNodeName->isVisible());
+    EXPECT_EQ(committed("select nodename from treedb where treeid = 9100"), QStringLiteral("Kept"));
     EXPECT_EQ(committed("select nodename from treedb where treeid = 3100"), QStringLiteral("Links"));
+
+    // Cancel drops a name left pending in the tree dataset.
+    dmMain->ftbTree->edit();
+    dmMain->ftbTree->fieldByName(QStringLiteral("NODENAME"))->setAsString(QStringLiteral("Pending"));
+    choose(menu->MoveUpOneLevel1);
+    press(commands->aLbButton1);
+    EXPECT_FALSE(menu->gbChangeNodeName->isVisible());
+    EXPECT_EQ(dmMain->ftbTree->state(), db::DataSetState::Browse);
+    Form1->SaveAndOpenTreeDatabase();
+    EXPECT_EQ(committed("select nodename from treedb where treeid = 9100"), QStringLiteral("Kept"));
 }
 
 TEST_F(FolderCommandsTest, CommandsBeforeTheFirstClickWriteAndCommitButWalkNowhere)

@@ -122,6 +122,9 @@ void FolderCommands::aRxSpeedButton4Click(QObject*)
 
 void FolderCommands::MoveUpOneLevel1Click(QObject*)
 {
+    // No longer a name than the column holds: a longer one would only be refused when applied.
+    if (db::Field* name = dmMain->ftbTree->findField(QStringLiteral("NODENAME")); name && name->size() > 0)
+        TreeNodeNewName->setMaxLength(name->size());
     QGroupBox* box = m_form->categoryTree->gbChangeNodeName;
     box->raise();
     box->show();
@@ -135,15 +138,23 @@ void FolderCommands::TreeNodeNewNameClick(QObject*)
 void FolderCommands::aLbButton1Click(QObject*)
 {
     m_form->categoryTree->gbChangeNodeName->hide();
+    dmMain->ftbTree->cancel();
 }
 
 void FolderCommands::aLbButton2Click(QObject*)
 {
     db::Table* tree = dmMain->ftbTree;
-    if (tree->state() != db::DataSetState::Edit && tree->state() != db::DataSetState::Insert)
-        tree->edit();
-    tree->fieldByName(QStringLiteral("NODENAME"))->setAsString(TreeNodeNewName->text());
-    tree->post();
+    try {
+        if (tree->state() != db::DataSetState::Edit && tree->state() != db::DataSetState::Insert)
+            tree->edit();
+        tree->fieldByName(QStringLiteral("NODENAME"))->setAsString(TreeNodeNewName->text());
+        tree->post();
+    } catch (...) {
+        // A name the database refuses is not left pending: the tree table would stay in edit state, every
+        // move of the tree would try the post again, and the next rename would go to the node moved to.
+        tree->cancel();
+        throw;
+    }
     saveAndWalkBack();
     m_form->categoryTree->gbChangeNodeName->hide();
 }

@@ -25,14 +25,15 @@ public:
     /// "Del": deletes the selected folder's row alone, no confirmation; walks to the clicked node's parent.
     void aRxSpeedButton4Click(QObject* Sender);
 
-    /// "Rename Node": shows the rename box; the edit keeps the text it last held.
+    /// "Rename Node": shows the rename box; the edit keeps the text it last held, and takes no more characters
+    /// than NODENAME holds.
     void MoveUpOneLevel1Click(QObject* Sender);
     /// A click into the edit empties it.
     void TreeNodeNewNameClick(QObject* Sender);
-    /// Cancel: hides the rename box.
+    /// Cancel: hides the rename box and drops a name still pending in the tree dataset.
     void aLbButton1Click(QObject* Sender);
     /// Apply: the edit's text becomes the selected node's name, through the tree dataset; commit-and-reopen,
-    /// the walk back, the box hidden.
+    /// the walk back, the box hidden. A name the database refuses is dropped again and the box stays shown.
     void aLbButton2Click(QObject* Sender);
 
     /// "Cut Node": remembers the selected folder and shows "Paste Node"; nothing is written.
