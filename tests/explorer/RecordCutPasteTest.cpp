@@ -85,6 +85,8 @@ protected:
         item->trigger();
         QCoreApplication::processEvents();
     }
+    /// The dataset whose records the page of the k-th category shows.
+    static db::Table* records(std::size_t k) { return dmMain->*explorer::recordCategories()[k].dataSet; }
     QStringList cutSlots() const
     {
         return {Form1->CutContactID, Form1->CutUrlID,      Form1->CutTextID, Form1->CutBookID,
@@ -149,11 +151,13 @@ TEST_F(RecordCutPasteTest, ARecordMovesWithinItsCategoryOnlyAndStaysUncommittedU
         EXPECT_TRUE(part->Paste2->isVisible());
         EXPECT_EQ(parentInProgram(c, c.record()), c.first());
 
-        // Into the other folder of the category; after a contact the selection stays where it was.
+        // Into the other folder of the category: the page shows that folder's records, the pasted one current.
         click(c.path(c.second()));
         choose(part->Paste2);
         EXPECT_EQ(parentInProgram(c, c.record()), c.second());
-        EXPECT_EQ(selectedId(tree), k == 0 ? c.second() : QLatin1String(c.root));
+        EXPECT_EQ(selectedId(tree), c.second());
+        EXPECT_EQ(records(k)->fieldByName(QStringLiteral("TREEID"))->asString(), c.record());
+        EXPECT_EQ(records(k)->fieldByName(QStringLiteral("TREEPID"))->asString(), c.second());
         EXPECT_EQ(cutSlots(), QStringList(7, QString()));
         EXPECT_FALSE(part->Paste2->isVisible());
 
@@ -172,7 +176,35 @@ TEST_F(RecordCutPasteTest, ARecordMovesWithinItsCategoryOnlyAndStaysUncommittedU
         EXPECT_EQ(parentCommitted(c, c.record()), QLatin1String(c.root)) << c.table;
 }
 
-TEST_F(RecordCutPasteTest, ARecordPostedBetweenCutAndPasteDoesNotMove)
+TEST_F(RecordCutPasteTest, ARecordBeingEditedIsPostedByTheCutAndMovesWithTheTreeIdThePostGaveIt)
+{
+    const Category& books = kCategories[3];
+    click(books.path(books.first()));
+    dmMain->ftbBooks->edit();
+    dmMain->ftbBooks->fieldByName(QStringLiteral("BNAME"))->setAsString(QStringLiteral("Edited"));
+    choose(part->Cut2);
+    EXPECT_EQ(dmMain->ftbBooks->state(), db::DataSetState::Browse);
+    const QString posted = dmMain->ftbBooks->fieldByName(QStringLiteral("TREEID"))->asString();
+    EXPECT_NE(posted, books.record()); // the post's stamp
+    EXPECT_EQ(Form1->CutBookID, posted);
+
+    click(books.path(books.second()));
+    choose(part->Paste2);
+    EXPECT_EQ(parentInProgram(books, posted), books.second());
+    EXPECT_TRUE(program.dialogs.shown().empty());
+    Form1->SaveAndOpenTreeDatabase();
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select treepid from treebooks where bname = 'Edited'")),
+              books.second());
+
+    // A new record with nothing typed in it has no TREEID yet: nothing is cut, and it stays new.
+    click(books.path(books.first()));
+    dmMain->ftbBooks->insert();
+    choose(part->Cut2);
+    EXPECT_EQ(dmMain->ftbBooks->state(), db::DataSetState::Insert);
+    EXPECT_EQ(cutSlots(), QStringList(7, QString()));
+}
+
+TEST_F(RecordCutPasteTest, ARecordPostedBetweenCutAndPasteDoesNotMoveAndThePasteSaysSo)
 {
     const Category& contacts = kCategories[0];
     click(contacts.path(contacts.first()));
@@ -188,7 +220,9 @@ TEST_F(RecordCutPasteTest, ARecordPostedBetweenCutAndPasteDoesNotMove)
     EXPECT_EQ(parentInProgram(contacts, restamped), contacts.first());
     EXPECT_EQ(cutSlots(), QStringList(7, QString()));
     EXPECT_FALSE(part->Paste2->isVisible());
-    EXPECT_TRUE(program.dialogs.shown().empty());
+    EXPECT_EQ(program.dialogs.messages(),
+              QStringList{"The cut record was not found: it was saved or deleted after the cut. Nothing was "
+                          "pasted; cut it again."});
 }
 
 TEST_F(RecordCutPasteTest, ACutThatFindsNoRecordEmptiesTheEarlierCut)

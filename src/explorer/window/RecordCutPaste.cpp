@@ -25,6 +25,11 @@ QString TForm1::*const kCutSlots[] = {
 };
 static_assert(std::size(kCutSlots) == std::tuple_size_v<std::decay_t<decltype(explorer::recordCategories())>>);
 
+/// A paste whose record is no longer stored under the TREEID it was cut with (posted again since, which gives
+/// it a new one, or deleted).
+const char* const kRecordNotFound = "The cut record was not found: it was saved or deleted after the cut. Nothing "
+                                    "was pasted; cut it again.";
+
 } // namespace
 
 RecordCutPaste::RecordCutPaste(TForm1* form) : QObject(form), m_form(form)
@@ -94,8 +99,16 @@ void RecordCutPaste::Cut2Click(QObject*)
         explorer::recordCategoryOfPage(m_form->pcCategories->activePage()->objectName());
     if (!category)
         return;
+    db::Table* records = dmMain->*category->dataSet;
+    // A record being edited is posted first, so that the TREEID kept is the one its post gives it. A new record
+    // that holds nothing typed stays as it is: it has no TREEID, and nothing is cut.
+    records->updateRecord();
+    if (records->modified())
+        records->post();
+    else if (records->state() == db::DataSetState::Edit)
+        records->cancel();
     QString& slot = m_form->*kCutSlots[category->index];
-    slot = (dmMain->*category->dataSet)->fieldByName(QStringLiteral("TREEID"))->asString();
+    slot = records->fieldByName(QStringLiteral("TREEID"))->asString();
     if (!slot.isEmpty())
         Paste2->setVisible(true);
 }
@@ -104,6 +117,8 @@ void RecordCutPaste::Paste2Click(QObject*)
 {
     widgets::DBTreeView* tree = m_form->categoryTree->JvDBTreeView1;
     const explorer::RecordCategory* moved = nullptr;
+    QString movedId;
+    bool found = false;
     for (const explorer::RecordCategory& category : explorer::recordCategories()) {
         const QString& slot = m_form->*kCutSlots[category.index];
         if (slot.isEmpty())
@@ -120,12 +135,30 @@ void RecordCutPaste::Paste2Click(QObject*)
         q->setSql(explorer::moveRecordStatement(category, m_form->CurrentTreeID, slot));
         q->execSql();
         moved = &category;
+        movedId = slot;
+        found = q->rowsAffected() > 0;
         break;
     }
-    // After a contact the tree's selection stays where it is.
-    if (moved && moved->index != 0)
-        tree->selectNode(tree->topLevelItem(moved->index));
     tree->setFocus();
     emptySlots();
     Paste2->setVisible(false);
+    if (!moved)
+        return;
+    if (!found) {
+        ui::dialogs().showMessage(QLatin1String(kRecordNotFound));
+        return;
+    }
+    ShowPastedRecord(*moved, movedId);
+}
+
+void RecordCutPaste::ShowPastedRecord(const explorer::RecordCategory& category, const QString& recordTreeId)
+{
+    // The folder pasted into is the node last clicked; the tree shows it selected, unless moved since.
+    widgets::DBTreeView* tree = m_form->categoryTree->JvDBTreeView1;
+    if (dmMain->ftbTree->fieldByName(QStringLiteral("TREEID"))->asString() != m_form->CurrentTreeID)
+        if (QTreeWidgetItem* folder = tree->findNode(m_form->CurrentTreeID))
+            tree->selectNode(folder);
+    db::Table* records = dmMain->*category.dataSet;
+    records->refresh();
+    records->locate(QStringLiteral("TREEID"), recordTreeId);
 }

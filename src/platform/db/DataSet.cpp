@@ -530,12 +530,19 @@ void DataSet::startInsert(int index)
     notifyDataChanged();
 }
 
+void DataSet::updateRecord()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    for (DataSource* s : std::vector<DataSource*>(m_sources))
+        emit s->updateRecord();
+}
+
 void DataSet::post()
 {
     requireActive();
     requireEditing();
-    for (DataSource* s : std::vector<DataSource*>(m_sources))
-        emit s->updateRecord();
+    updateRecord();
     requireEditing();
     if (beforePost)
         beforePost(*this);
@@ -608,8 +615,7 @@ void DataSet::checkBrowseMode()
         emit s->checkBrowseMode();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
-    for (DataSource* s : std::vector<DataSource*>(m_sources))
-        emit s->updateRecord();
+    updateRecord();
     if (m_modified)
         post();
     else

@@ -83,6 +83,8 @@ public:
     /// Deletes the current row; in insert state discards the new row instead.
     virtual void remove();
     bool modified() const { return m_modified; }
+    /// In edit or insert state: the controls bound to the dataset write their pending edits into the fields.
+    void updateRecord();
     /// Posts a modified edit or insert, cancels an unmodified one (before moving or closing). The datasets
     /// linked to this one as details do the same first; an error of theirs leaves this one where it was.
     void checkBrowseMode();
