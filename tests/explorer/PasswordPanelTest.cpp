@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using testsupport::Reader;
 
 namespace {
@@ -91,6 +93,38 @@ TEST_F(PasswordPanelTest, DecryptShowsTheStoredPasswordAndClearsBothOtherEdits)
     press(panel->aLbButton5);
     EXPECT_NE(panel->Edit3->text(), QStringLiteral("secret"));
     EXPECT_TRUE(panel->MasterPassword->text().isEmpty());
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+TEST_F(PasswordPanelTest, TheDecipheredPasswordGoesWhenThePasswordsPageIsLeft)
+{
+    struct Leaving
+    {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Leaving ways[] = {
+        {"a click on a folder of another category", [this] { clickNode(QStringLiteral("90 9001")); }},
+        {"the keyboard on the category pages",
+         [] {
+             Form1->pcCategories->setFocus();
+             QTest::keyClick(Form1->pcCategories, Qt::Key_PageDown, Qt::ControlModifier);
+         }},
+    };
+    for (const Leaving& w : ways) {
+        clickNode(QStringLiteral("150 15001"));
+        fill(QString(), QStringLiteral("masterkey"));
+        press(panel->aLbButton5);
+        ASSERT_EQ(panel->Edit3->text(), QStringLiteral("secret")) << w.how;
+        clickNode(QStringLiteral("150 15002")); // another folder on the same page keeps it
+        EXPECT_EQ(panel->Edit3->text(), QStringLiteral("secret")) << w.how;
+
+        w.leave();
+        EXPECT_NE(Form1->pcCategories->activePage(), Form1->tsPasswords) << w.how;
+        EXPECT_TRUE(panel->Edit3->text().isEmpty()) << w.how;
+        clickNode(QStringLiteral("150 15001"));
+        EXPECT_TRUE(panel->Edit3->text().isEmpty()) << w.how;
+    }
     EXPECT_TRUE(program.dialogs.shown().empty());
 }
 

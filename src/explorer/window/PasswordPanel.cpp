@@ -4,6 +4,7 @@
 #include "explorer/PasswordCipher.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/PageControl.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,16 @@ PasswordPanel::PasswordPanel(TForm1* form) : QObject(form)
             ui::handlerSlot(this, &PasswordPanel::aLbButton5Click, aLbButton5));
     connect(aLbButton6, &QPushButton::clicked, this,
             ui::handlerSlot(this, &PasswordPanel::aLbButton6Click, aLbButton6));
+    // Any change of the category page, the program's own included.
+    connect(form->pcCategories, &QTabWidget::currentChanged, this, [this, form] {
+        if (form->pcCategories->activePage() != form->tsPasswords)
+            PasswordsPageLeft();
+    });
+}
+
+void PasswordPanel::PasswordsPageLeft()
+{
+    replaceSecret(Edit3, QString());
 }
 
 void PasswordPanel::aLbButton5Click(QObject*)

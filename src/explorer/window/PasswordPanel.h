@@ -22,6 +22,9 @@ public:
     /// "Crypt by master password": writes the letters of NewPassword under MasterPassword into PASSWORDS of
     /// the current record, left in edit or insert state, and clears NewPassword.
     void aLbButton6Click(QObject* Sender);
+    /// Another category page is shown: the deciphered password goes from "My Password:", its characters
+    /// overwritten.
+    void PasswordsPageLeft();
 
     QLineEdit* NewPassword;    // "New Password:"
     QLineEdit* MasterPassword; // "Master Password:", grey background
