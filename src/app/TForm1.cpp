@@ -25,6 +25,7 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/PageControl.h"
 #include "resources/Pictures.h"
+#include "texts/TEditTexts.h"
 #include "texts/window/TextsPage.h"
 
 #include <QCloseEvent>
@@ -371,7 +372,13 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The text editor window hands what was typed there to the record before the commit, and goes with
+    // this window: the program ends with it, and nothing typed later lands in another record.
+    if (EditTexts)
+        ui::guarded([] { EditTexts->MainWindowClosing(); });
     const bool saved = ui::guarded([this] { FormClose(this); });
+    if ((saved || !m_startCompleted) && EditTexts)
+        EditTexts->MainWindowClosed();
     // A failed commit keeps the window open so that the user can put the record right. When the start
     // itself failed there is nothing to put right (no database was opened): the close must not wait for
     // a commit that cannot succeed, or the program could never end.

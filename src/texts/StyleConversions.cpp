@@ -93,5 +93,7 @@ richtext::RVStyle MakeTextsPageStyles()
 
 richtext::RVStyle MakeEditorWindowStyles()
 {
-    return richtext::RVStyle(QStringLiteral("Normal"), QStringLiteral("Left"));
+    richtext::RVStyle table(QStringLiteral("Normal"), QStringLiteral("Left"));
+    table.HoverColor = 0xFF0000; // red
+    return table;
 }

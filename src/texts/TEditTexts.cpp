@@ -9,6 +9,7 @@
 #include "platform/richtext/editor/ComboBoxEvents.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/editor/FontSizeComboBox.h"
+#include "platform/richtext/editor/LinkHover.h"
 #include "platform/richtext/editor/RVRuler.h"
 #include "platform/richtext/model/RVStyle.h"
 #include "platform/ui/HandlerGuard.h"
@@ -200,6 +201,7 @@ TEditTexts::TEditTexts(QWidget* parent)
     FullDBRVE->setRVStyle(RVStyle1);
     RVRuler1 = named(new richtext::RVRuler(this), "RVRuler1");
     RVRuler1->setEditor(FullDBRVE);
+    new richtext::LinkHover(FullDBRVE);
     rvActionsResource->setEditor(FullDBRVE);
     RVAPopupMenu1 = new richtext::RVAPopupMenu(this);
     RVAPopupMenu1->setActionsResource(rvActionsResource);

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/format/DocumentFormat.h"
 #include "platform/richtext/editor/FontSizeComboBox.h"
+#include "platform/richtext/actions/RVAPopupMenu.h"
 #include "platform/richtext/actions/RVActionsResource.h"
 #include "platform/richtext/dialogs/ScriptedEditorDialogs.h"
 #include "platform/richtext/editor/RVRuler.h"
@@ -9,16 +10,21 @@
 #include "platform/shell/AddressOpener.h"
 
 #include <QAction>
+
+#include <string_view>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace richtext;
@@ -207,4 +213,268 @@ TEST_F(TEditTextsTest, ClosingRestoresTheMainWindowEvenWhenItWasRestoredAlready)
     EXPECT_TRUE(EditTexts->isVisible());
     EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowMinimized));
     EditTexts->close();
+}
+
+namespace {
+
+/// The entries of a menu by name: actions and submenus by their object names, "-" for separators.
+QStringList entriesOf(const QMenu* menu)
+{
+    QStringList names;
+    for (const QAction* a : menu->actions())
+        names << (a->isSeparator() ? QStringLiteral("-") : a->menu() && a->menu()->objectName().startsWith("mit")
+                                                                ? a->menu()->objectName()
+                                                                : a->objectName());
+    return names;
+}
+
+/// True when a picture of the icon at 16 x 16 has any pixel that is not transparent.
+bool showsAPicture(const QIcon& icon, qreal ratio)
+{
+    const QImage image = icon.pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(TEditTextsTest, TheCommandGroupHoldsFortyEightPicturedButtonsWithNothingClipped)
+{
+    EXPECT_TRUE(EditTexts->missingActions().isEmpty()) << EditTexts->missingActions().join(", ").toStdString();
+    QGroupBox* group = EditTexts->TextFormatCommands;
+    EXPECT_EQ(group->size(), QSize(785, 113));
+    int actionButtons = 0;
+    for (QToolButton* b : group->findChildren<QToolButton*>()) {
+        if (!b->defaultAction())
+            continue;
+        ++actionButtons;
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_TRUE(showsAPicture(b->icon(), b->devicePixelRatio()));
+        EXPECT_FALSE(b->toolTip().isEmpty());
+        EXPECT_EQ(b->toolTip(), b->defaultAction()->toolTip());
+    }
+    EXPECT_EQ(actionButtons, 48);
+    // Every control lies whole inside the group and gets at least the room it needs.
+    const QRect inside = group->contentsRect();
+    for (QWidget* w : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisibleTo(group))
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(inside.contains(w->geometry())) << w->x() << "," << w->y() << " " << w->width() << "x"
+                                                    << w->height();
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+        EXPECT_GE(w->height(), w->minimumSizeHint().height());
+    }
+    // The named buttons are the window's own.
+    EXPECT_EQ(EditTexts->btnBold->defaultAction(), rvActionsResource->rvActionFontBold1);
+    EXPECT_EQ(EditTexts->btnIdentInc->defaultAction(), rvActionsResource->rvActionIndentInc1);
+}
+
+TEST_F(TEditTextsTest, TheMenusListTheirCommandsWithTheirSeparatorsAndExitClosesTheWindow)
+{
+    EXPECT_EQ(entriesOf(EditTexts->mitFile),
+              QStringList({"rvActionNew1", "rvActionOpen1", "rvActionSave1", "rvActionSaveAs1", "rvActionExport1", "-",
+                           "rvActionPageSetup1", "rvActionPrintPreview1", "rvActionPrint1", "-", "mitExit"}));
+    EXPECT_EQ(entriesOf(EditTexts->mitFont),
+              QStringList({"rvActionFonts1", "rvActionFontEx1", "-", "mitFontStyle", "mitFontSize",
+                           "rvActionFontColor1", "rvActionFontBackColor1"}));
+    EXPECT_EQ(entriesOf(EditTexts->mitTable).mid(12, 5),
+              QStringList({"mitTableSelect", "-", "mitTableAlignCellContents", "mitTableCellBorders", "-"}));
+    QStringList titles;
+    for (QAction* a : EditTexts->MainMenu1->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Font", "&Paragraph", "F&ormat", "&Insert", "&Table"}));
+    EditTexts->mitExit->trigger();
+    EXPECT_FALSE(EditTexts->isVisible());
+    EXPECT_FALSE(Form1->windowState().testFlag(Qt::WindowMinimized));
+}
+
+TEST_F(TEditTextsTest, TheContextMenuOffersTheTableCommandsOnlyInsideATable)
+{
+    type(editor, QStringLiteral("before"));
+    EditTexts->RVAPopupMenu1->fill(editor);
+    QStringList outside = entriesOf(EditTexts->RVAPopupMenu1);
+    EXPECT_TRUE(outside.contains("rvActionCut1") && outside.contains("rvActionPaste1") &&
+                outside.contains("rvActionFonts1") && outside.contains("rvActionParagraph1") &&
+                outside.contains("rvActionInsertHyperlink1"));
+    EXPECT_FALSE(outside.contains("rvActionTableDeleteRows1"));
+    QTextCursor c = editor->textCursor();
+    c.insertTable(2, 2);
+    editor->setTextCursor(c);
+    EditTexts->RVAPopupMenu1->fill(editor);
+    const QStringList inside = entriesOf(EditTexts->RVAPopupMenu1);
+    EXPECT_TRUE(inside.contains("rvActionTableDeleteRows1") && inside.contains("rvActionTableInsertRowsBelow1") &&
+                inside.contains("rvActionTableProperties1"));
+}
+
+TEST_F(TEditTextsTest, TheUsualKeysReachTheCommandsAndCtrlSSavesTheRecord)
+{
+    ScriptedEditorDialogs dialogs;
+    const ScopedEditorDialogs installed(&dialogs);
+    QApplication::setActiveWindow(EditTexts);
+    type(editor, QStringLiteral("abc"));
+    selectAll(editor);
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(caretStyle().has(fsBold));
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().kind, QStringLiteral("find"));
+    EXPECT_EQ(textState(), db::DataSetState::Edit);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    // The key clicks the Save button, which shows its press for a moment first.
+    for (int i = 0; i < 100 && textState() != db::DataSetState::Browse; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(textState(), db::DataSetState::Browse);
+}
+
+TEST_F(TEditTextsTest, ClosingTheMainWindowEndsTheProgramWithTheTextInItsOwnRecord)
+{
+    type(editor, QStringLiteral("Typed in the window"));
+    EXPECT_TRUE(Form1->close());
+    // No window is left shown: the application ends with the last one closed.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    // Committed into the record it was typed for, and nowhere else.
+    const RichDocument stored = DocumentFormat::read(this->stored("Memo"));
+    EXPECT_EQ(DocumentFormat::plainText(stored).trimmed(), QStringLiteral("Typed in the window"));
+    testsupport::Reader tree(data.treePath());
+    EXPECT_EQ(tree.value(QStringLiteral("select count(*) from TREETEXTS")), QStringLiteral("2"));
+    EXPECT_EQ(tree.value(QStringLiteral("select TREEPID from TREETEXTS where TITLE = 'Memo'")), QStringLiteral("6001"));
+}
+
+TEST_F(TEditTextsTest, SizesNoFontCanTakeApplyNothingInEitherSizeBox)
+{
+    type(editor, QStringLiteral("abc"));
+    type(page->rve, QStringLiteral("xyz"));
+    struct Case
+    {
+        const char* typed;
+        int windowSize; ///< the size the window's text has after it
+        int pageSize;   ///< the same on the Texts page
+    };
+    // The window's text grows a point after the first size, so that a refused size shows as no change
+    // rather than as the size the box applied last.
+    const Case cases[] = {{"12", 13, 12}, {"0", 13, 12}, {"1639", 13, 12}, {"1638", 1638, 1638},
+                          {"", 1638, 1638}, {"abc", 1638, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        selectAll(editor);
+        EditTexts->cmbFontSize->setEditText(QLatin1String(c.typed));
+        QTest::keyClick(EditTexts->cmbFontSize, Qt::Key_Return);
+        if (c.typed == std::string_view("12"))
+            rvActionsResource->rvActionFontGrowOnePoint1->trigger();
+        selectAll(editor);
+        EXPECT_EQ(caretStyle().Size, c.windowSize);
+
+        selectAll(page->rve);
+        page->cmbFontSize->setEditText(QLatin1String(c.typed));
+        page->cmbFontSizeClick(page->cmbFontSize);
+        selectAll(page->rve);
+        EXPECT_EQ(page->rvs.textStyle(page->rve->currentTextStyleNo()).Size, c.pageSize);
+    }
+}
+
+TEST_F(TEditTextsTest, ALinkDraggedFromABrowserGetsTheLinkStyleAndTheEncodedTarget)
+{
+    type(editor, QStringLiteral("see "));
+    auto* dragged = new QMimeData; // what a web browser gives for a link: its address, its HTML, its text
+    dragged->setUrls({QUrl(QStringLiteral("https://example.org/a page"))});
+    dragged->setHtml(QStringLiteral("<a href=\"https://example.org/a page\">A page</a>"));
+    dragged->setText(QStringLiteral("https://example.org/a page"));
+    QApplication::clipboard()->setMimeData(dragged);
+    editor->paste();
+    const RichDocument d = DocumentFormat::capture(*editor->document(), *EditTexts->RVStyle1, {});
+    const auto& items = d.paragraphs[0].items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].target, QStringLiteral("https://example.org/a%20page"));
+    EXPECT_TRUE(EditTexts->RVStyle1->textStyle(items[1].styleNo).Jump);
+}
+
+TEST_F(TEditTextsTest, TheSizeListIsFilledWhenTheWindowIsFirstShown)
+{
+    EXPECT_GT(EditTexts->cmbFontSize->count(), 0);
+    EXPECT_EQ(EditTexts->cmbFontSize->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(EditTexts->RVStyle1->TextStyles.size(), 1u); // filling it applied nothing
+    EXPECT_EQ(textState(), db::DataSetState::Browse);
+}
+
+TEST_F(TEditTextsTest, BothFontBoxesShowTheFamilyTheTextIsDrawnWithAndPickingItStoresIt)
+{
+    const QString drawnWith = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    EXPECT_EQ(EditTexts->cmbFont->currentText(), drawnWith);
+    EXPECT_EQ(page->cmbFont->currentText(), drawnWith);
+    if (drawnWith == QLatin1String("Arial"))
+        return; // a machine with Arial shows Arial itself
+    type(editor, QStringLiteral("abc"));
+    selectAll(editor);
+    EditTexts->cmbFont->setCurrentIndex(EditTexts->cmbFont->findText(drawnWith));
+    EditTexts->cmbFontClick(EditTexts->cmbFont);
+    EXPECT_EQ(caretStyle().FontName, drawnWith);
+}
+
+TEST_F(TEditTextsTest, TheFontDialogsOkWithoutAChangeChangesNothingAndItsColourApplies)
+{
+    type(page->rve, QStringLiteral("abc"));
+    selectAll(page->rve);
+    const size_t styles = page->rvs.TextStyles.size();
+    const int before = page->rve->currentTextStyleNo();
+    // The dialog gives back what it showed: the style's own font, in the colour it showed.
+    program.dialogs.answerFont(page->rvs.textStyle(before).font());
+    QTest::mouseClick(page->btnFont, Qt::LeftButton);
+    EXPECT_EQ(page->rve->currentTextStyleNo(), before);
+    EXPECT_EQ(page->rvs.TextStyles.size(), styles);
+
+    program.dialogs.answerFont(page->rvs.textStyle(before).font(), QColor(Qt::red));
+    QTest::mouseClick(page->btnFont, Qt::LeftButton);
+    EXPECT_EQ(page->rvs.textStyle(page->rve->currentTextStyleNo()).color, 0xFF0000u);
+    EXPECT_EQ(page->rvs.textStyle(page->rve->currentTextStyleNo()).FontName, QStringLiteral("Arial"));
+
+    // The window's font command the same way.
+    type(editor, QStringLiteral("abc"));
+    selectAll(editor);
+    const int windowBefore = editor->currentTextStyleNo();
+    program.dialogs.answerFont(caretStyle().font());
+    rvActionsResource->rvActionFonts1->trigger();
+    EXPECT_EQ(editor->currentTextStyleNo(), windowBefore);
+    program.dialogs.answerFont(caretStyle().font(), QColor(Qt::blue));
+    rvActionsResource->rvActionFonts1->trigger();
+    EXPECT_EQ(caretStyle().color, 0x0000FFu);
+}
+
+TEST_F(TEditTextsTest, ALinkUnderTheMouseIsShownRedWithoutChangingTheDocument)
+{
+    type(editor, QStringLiteral("go www.example.org"));
+    QTest::keyClick(editor, Qt::Key_Space);
+    const QByteArray before = editor->saveDocument();
+    QTextCursor inLink(editor->document());
+    inLink.setPosition(6);
+    auto moveTo = [this](const QPoint& point) {
+        QMouseEvent move(QEvent::MouseMove, point, editor->viewport()->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &move);
+    };
+    moveTo(editor->cursorRect(inLink).center());
+    const QList<QTextEdit::ExtraSelection> marks = editor->extraSelections();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("www.example.org"));
+    EXPECT_EQ(marks[0].format.foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(editor->saveDocument(), before);
+    moveTo(editor->cursorRect(QTextCursor(editor->document())).center());
+    EXPECT_TRUE(editor->extraSelections().isEmpty());
+}
+
+TEST_F(TEditTextsTest, BothEditorsTabAtTheRulersDefaultTabWidthAndEveryBarButtonShowsAPicture)
+{
+    for (DBRichViewEdit* e : {editor, page->rve})
+        EXPECT_NEAR(e->document()->defaultTextOption().tabStopDistance(), 1.27 * EditTexts->RVRuler1->pixelsPerCm(),
+                    0.01);
+    for (QToolButton* b : page->LMDGroupBox35->findChildren<QToolButton*>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_TRUE(showsAPicture(b->icon(), b->devicePixelRatio()));
+    }
 }

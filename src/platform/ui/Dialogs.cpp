@@ -10,6 +10,14 @@ Dialogs* g_installed = nullptr;
 
 Dialogs::~Dialogs() = default;
 
+std::optional<std::pair<QFont, QColor>> Dialogs::chooseFontAndColor(const QFont& initial, const QColor& color)
+{
+    const std::optional<QFont> font = chooseFont(initial);
+    if (!font)
+        return std::nullopt;
+    return std::make_pair(*font, color);
+}
+
 Dialogs& dialogs()
 {
     if (g_installed)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -43,6 +44,9 @@ public:
     virtual QString openPicture(const QString& filter) = 0;
     /// The font dialog (sizes 1 to 72, effects shown, existing fonts only); nothing when cancelled.
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+    /// The font dialog with the text colour among its effects: the font and the colour chosen, nothing when
+    /// cancelled. Unless a dialog offers the colour, the font dialog's font with the colour given.
+    virtual std::optional<std::pair<QFont, QColor>> chooseFontAndColor(const QFont& initial, const QColor& color);
     /// The colour dialog; nothing when cancelled.
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
     /// The folder picker; the picked folder's full path, or empty when cancelled.

@@ -1,11 +1,11 @@
 #include "QtDialogs.h"
 
+#include "FontDialog.h"
 #include "OpenPictureDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 
 namespace ui {
@@ -73,11 +73,18 @@ QString QtDialogs::openPicture(const QString& filter)
 
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial)
 {
-    bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, initial, owner());
-    if (!ok)
+    FontDialog dialog(initial, QColor(), false, owner());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return font;
+    return dialog.chosenFont();
+}
+
+std::optional<std::pair<QFont, QColor>> QtDialogs::chooseFontAndColor(const QFont& initial, const QColor& color)
+{
+    FontDialog dialog(initial, color, true, owner());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return std::make_pair(dialog.chosenFont(), dialog.chosenColor());
 }
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor& initial)

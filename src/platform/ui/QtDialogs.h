@@ -14,6 +14,7 @@ public:
     Answer askQuestion(const QString& title, const QString& text, Buttons buttons) override;
     QString openPicture(const QString& filter) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
+    std::optional<std::pair<QFont, QColor>> chooseFontAndColor(const QFont& initial, const QColor& color) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     QString chooseFolder(const QString& title) override;
 };

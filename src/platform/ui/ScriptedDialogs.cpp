@@ -27,7 +27,18 @@ QString ScriptedDialogs::openPicture(const QString& filter)
 std::optional<QFont> ScriptedDialogs::chooseFont(const QFont& initial)
 {
     m_shown.push_back({Kind::Font, QString(), initial.family()});
+    next(m_fontColors, QColor());
     return next(m_fonts, std::optional<QFont>());
+}
+
+std::optional<std::pair<QFont, QColor>> ScriptedDialogs::chooseFontAndColor(const QFont& initial, const QColor& color)
+{
+    m_shown.push_back({Kind::Font, QString(), initial.family()});
+    const QColor chosen = next(m_fontColors, QColor());
+    const std::optional<QFont> font = next(m_fonts, std::optional<QFont>());
+    if (!font)
+        return std::nullopt;
+    return std::make_pair(*font, chosen.isValid() ? chosen : color);
 }
 
 std::optional<QColor> ScriptedDialogs::chooseColor(const QColor& initial)

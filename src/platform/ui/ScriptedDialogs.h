@@ -39,13 +39,19 @@ public:
     Answer askQuestion(const QString& title, const QString& text, Buttons buttons) override;
     QString openPicture(const QString& filter) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
+    std::optional<std::pair<QFont, QColor>> chooseFontAndColor(const QFont& initial, const QColor& color) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     QString chooseFolder(const QString& title) override;
 
     // ---- answers, used in the order queued
     void answerQuestion(Answer answer) { m_questions.push_back(answer); }
     void answerPicture(const QString& fileName) { m_pictures.push_back(fileName); }
-    void answerFont(std::optional<QFont> font) { m_fonts.push_back(std::move(font)); }
+    /// The font dialog's answer; with a valid `color`, the colour it gives where it offers one.
+    void answerFont(std::optional<QFont> font, const QColor& color = {})
+    {
+        m_fonts.push_back(std::move(font));
+        m_fontColors.push_back(color);
+    }
     void answerColor(std::optional<QColor> color) { m_colors.push_back(std::move(color)); }
     void answerFolder(const QString& path) { m_folders.push_back(path); }
 
@@ -71,6 +77,7 @@ private:
     std::deque<Answer> m_questions;
     std::deque<QString> m_pictures;
     std::deque<std::optional<QFont>> m_fonts;
+    std::deque<QColor> m_fontColors;
     std::deque<std::optional<QColor>> m_colors;
     std::deque<QString> m_folders;
 };

@@ -407,10 +407,15 @@ void TextsPage::btnFontClick(QObject*)
     fdFont.color = t.color;
     fdFont.Style = t.Style;
     fdFont.Charset = t.Charset;
-    const std::optional<QFont> chosen = ui::dialogs().chooseFont(fdFont.font());
+    // The dialog shows the text's colour among its effects; a colour left as it was stays the style's own
+    // (the window-text colour included).
+    const QColor shownColor = richtext::toQColor(fdFont.color);
+    const std::optional<std::pair<QFont, QColor>> chosen = ui::dialogs().chooseFontAndColor(fdFont.font(), shownColor);
     if (!chosen)
         return;
-    fdFont.assignFont(*chosen);
+    fdFont.assignFont(chosen->first);
+    if (chosen->second != shownColor)
+        fdFont.color = richtext::fromQColor(chosen->second);
     rve->ApplyStyleConversion(5);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/richtext/actions/DocumentFiles.h"
 
+#include "platform/richtext/model/DocumentModel.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
@@ -34,12 +36,12 @@ bool looksLikeText(const QByteArray& bytes)
     throw std::runtime_error(reason.toStdString());
 }
 
-/// The picture a document names as clipboard-free data: the bytes it was given, or its image as PNG.
-QByteArray pictureData(const QVariant& resource, QByteArray& mimeType)
+/// The encoded bytes of a picture of a document and their MIME type: the bytes it came in where the document
+/// keeps them (a JPEG stays that JPEG), else its image as PNG.
+QByteArray pictureData(const QTextDocument& document, const QString& name, QByteArray& mimeType)
 {
-    QByteArray bytes;
-    if (resource.typeId() == QMetaType::QByteArray) {
-        bytes = resource.toByteArray();
+    QByteArray bytes = encodedPicture(document, name);
+    if (!bytes.isEmpty()) {
         QBuffer buffer(&bytes);
         const QByteArray format = QImageReader(&buffer).format();
         if (!format.isEmpty()) {
@@ -47,12 +49,13 @@ QByteArray pictureData(const QVariant& resource, QByteArray& mimeType)
             return bytes;
         }
     }
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
     const QImage image = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
                                                                  : resource.value<QImage>();
     if (image.isNull())
         return {};
-    QBuffer buffer(&bytes);
     bytes.clear();
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     mimeType = "image/png";
@@ -70,8 +73,7 @@ void embedPictures(QTextDocument& document)
                 continue;
             QTextImageFormat format = fragment.charFormat().toImageFormat();
             QByteArray mimeType;
-            const QByteArray data =
-                pictureData(document.resource(QTextDocument::ImageResource, QUrl(format.name())), mimeType);
+            const QByteArray data = pictureData(document, format.name(), mimeType);
             if (data.isEmpty())
                 continue;
             format.setName(QStringLiteral("data:%1;base64,%2")

@@ -118,15 +118,19 @@ void RVActionsResource::createFontActions()
     });
 
     connect(rvActionFonts1, &QAction::triggered, this, [this] {
-        // The standard font dialog: name, size and style.
+        // The standard font dialog: name, size, style and colour.
         if (!m_editor || m_editor->isReadOnly())
             return;
         const FontInfo before = m_editor->rvStyle()->textStyle(m_editor->currentTextStyleNo());
-        const std::optional<QFont> chosen = ui::dialogs().chooseFont(before.font());
+        const QColor shown = toQColor(before.color);
+        const std::optional<std::pair<QFont, QColor>> chosen = ui::dialogs().chooseFontAndColor(before.font(), shown);
         if (!chosen)
             return;
         FontInfo after = before;
-        after.assignFont(*chosen);
+        after.assignFont(chosen->first);
+        // A colour left as it was stays the style's own (the window-text colour included).
+        if (chosen->second != shown)
+            after.color = fromQColor(chosen->second);
         fontConversion([&](FontInfo& w) { takeChanges(w, before, after); });
     });
     connect(rvActionFontEx1, &QAction::triggered, this, [this] { executeFontEx(); });

@@ -61,6 +61,8 @@ void RVActionsResource::setEditor(DBRichViewEdit* editor)
     for (const QMetaObject::Connection& c : m_editorConnections)
         disconnect(c);
     m_editorConnections.clear();
+    if (m_pageBreaks && m_pageBreaks->parent() != editor)
+        delete m_pageBreaks;
     const bool gridShown = rvActionTableGrid1->isChecked();
     showTableGrid(false);
     m_editor = editor;

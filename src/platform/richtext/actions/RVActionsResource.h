@@ -227,6 +227,9 @@ public:
     /// Shows the choose-language dialog; on OK switches the language and returns true.
     bool ExecuteChooseLanguage();
 
+    /// Applies the view settings to the editor: special characters, soft page breaks.
+    void applyViewSettings();
+
 signals:
     /// A view setting changed (special characters shown, soft page breaks).
     void viewChanged();
@@ -265,7 +268,6 @@ private:
     void updateChecks();
     void chooseColor(bool background);
     void updateEditStates(bool editable);
-    void applyViewSettings();
     /// The search dialog's commands, over this module's find and replace.
     SearchCommands searchCommands();
     /// The search options the find and replace dialogs start with: the last ones, for the selected text.
@@ -282,6 +284,7 @@ private:
     QActionGroup* m_alignment;
     QList<QMetaObject::Connection> m_editorConnections;
     QPointer<QWidget> m_tableGrid;
+    QPointer<QWidget> m_pageBreaks;
     QPrinter* m_printer = nullptr;
     QMenu* m_caseMenu = nullptr;
     CharCase m_lastCase = CharCase::Upper;

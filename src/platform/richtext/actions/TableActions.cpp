@@ -333,7 +333,7 @@ void RVActionsResource::showTableGrid(bool shown)
 {
     delete m_tableGrid;
     if (shown && m_editor)
-        m_tableGrid = new TableGridOverlay(m_editor);
+        m_tableGrid = new TableGridOverlay(m_editor, ControlPanel.SolidTableGrid ? Qt::SolidLine : Qt::DotLine);
 }
 
 void RVActionsResource::updateTableActions(bool editable)

@@ -73,7 +73,8 @@ void measure(QTextTable* table, QAbstractTextDocumentLayout* layout, TableLines&
 
 } // namespace
 
-TableGridOverlay::TableGridOverlay(QTextEdit* editor) : QWidget(editor), m_editor(editor)
+TableGridOverlay::TableGridOverlay(QTextEdit* editor, Qt::PenStyle style)
+    : QWidget(editor), m_editor(editor), m_style(style)
 {
     setObjectName(QStringLiteral("tableGrid"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -104,7 +105,7 @@ void TableGridOverlay::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.translate(-m_editor->horizontalScrollBar()->value(), -m_editor->verticalScrollBar()->value());
-    p.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
+    p.setPen(QPen(palette().color(QPalette::Mid), 1, m_style));
     QAbstractTextDocumentLayout* layout = m_editor->document()->documentLayout();
     for (QTextTable* table : tables) {
         TableLines rows, columns;

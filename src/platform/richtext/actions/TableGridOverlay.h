@@ -12,7 +12,8 @@ class TableGridOverlay : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TableGridOverlay(QTextEdit* editor);
+    /// Lines of `style` (dotted, or solid where the settings ask for it).
+    explicit TableGridOverlay(QTextEdit* editor, Qt::PenStyle style = Qt::DotLine);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,6 +21,7 @@ protected:
 
 private:
     QTextEdit* m_editor;
+    Qt::PenStyle m_style;
 };
 
 } // namespace richtext

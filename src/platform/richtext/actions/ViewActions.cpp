@@ -3,10 +3,12 @@
 #include "platform/richtext/actions/RVActionsResource.h"
 
 #include "platform/richtext/actions/ActionIcons.h"
+#include "platform/richtext/actions/PageBreakMarks.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 
 #include <QAction>
 #include <QPainter>
+#include <QPrinter>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -40,6 +42,14 @@ void RVActionsResource::applyViewSettings()
     if (flags != option.flags()) {
         option.setFlags(flags);
         document->setDefaultTextOption(option);
+    }
+    // Where the printed pages will break, marked over the editor.
+    const bool marked = m_pageBreaks && m_pageBreaks->parent() == m_editor;
+    if (ControlPanel.ShowSoftPageBreaks && !marked) {
+        delete m_pageBreaks;
+        m_pageBreaks = new PageBreakMarks(m_editor, [this] { return printer().pageLayout(); });
+    } else if (!ControlPanel.ShowSoftPageBreaks) {
+        delete m_pageBreaks;
     }
 }
 

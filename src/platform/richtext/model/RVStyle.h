@@ -131,6 +131,8 @@ public:
 
     std::vector<FontInfo> TextStyles;
     std::vector<ParaInfo> ParaStyles;
+    /// The colour a link under the mouse is shown in; kNoColor: as it is.
+    Color HoverColor = kNoColor;
 
     /// The text style of a number; style 0 for a number out of range.
     const FontInfo& textStyle(int no) const;

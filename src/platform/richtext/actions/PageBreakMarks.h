@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QTextEdit;
+
+namespace richtext {
+
+/// Marks over an editor where the printed pages will break: a dashed line above the text that begins each
+/// page after the first. Lies over the editor's viewport, lets every mouse event through and is never part of
+/// the document. The pages are laid out again a moment after the text stops changing, on a copy.
+class PageBreakMarks : public QWidget
+{
+    Q_OBJECT
+public:
+    /// `page` gives the page layout the document is printed with.
+    PageBreakMarks(QTextEdit* editor, std::function<QPageLayout()> page);
+
+    /// The document positions at which the pages after the first begin, as last laid out.
+    const std::vector<int>& pageStarts() const { return m_starts; }
+    /// Lays the pages out now.
+    void layOut();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTextEdit* m_editor;
+    std::function<QPageLayout()> m_page;
+    std::vector<int> m_starts;
+    QTimer m_pending;
+};
+
+} // namespace richtext

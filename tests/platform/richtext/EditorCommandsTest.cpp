@@ -1,0 +1,525 @@
+// The File, Edit and View commands through their actions on a small document, checked in what they write.
+
+#include "platform/richtext/actions/DocumentPrinting.h"
+#include "platform/richtext/actions/RVActionsResource.h"
+#include "platform/richtext/dialogs/ScriptedEditorDialogs.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/format/DocumentFormat.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/// The pages of a PDF file: its page objects.
+int pdfPages(const QByteArray& pdf)
+{
+    return static_cast<int>(pdf.count("/Type /Page\n"));
+}
+
+/// An editor of its own style table holding "Plain bold end" (bold in style 1) over a second paragraph
+/// "Second line", with the actions on it and every dialog scripted.
+class EditorCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FontInfo bold = table.TextStyles[0];
+        bold.set(fsBold, true);
+        table.TextStyles.push_back(bold);
+        editor.setRVStyle(&table);
+        QTextCursor c = editor.textCursor();
+        c.insertText(QStringLiteral("Plain "), table.charFormat(0));
+        c.insertText(QStringLiteral("bold"), table.charFormat(1));
+        c.insertText(QStringLiteral(" end"), table.charFormat(0));
+        c.insertBlock(table.blockFormat(0), table.charFormat(0));
+        c.insertText(QStringLiteral("Second line"));
+        editor.document()->clearUndoRedoStacks();
+        actions.setEditor(&editor);
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
+
+    void caretAt(int position, int anchor = -1)
+    {
+        QTextCursor c = editor.textCursor();
+        c.setPosition(anchor < 0 ? position : anchor);
+        c.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(c);
+    }
+
+    /// The stored document of a file the commands wrote.
+    static RichDocument storedIn(const QString& file) { return DocumentFormat::read(fileBytes(file)); }
+
+    QTemporaryDir folder;
+    ui::ScriptedDialogs messages;
+    ui::ScopedDialogs installedMessages{&messages};
+    ScriptedEditorDialogs dialogs;
+    ScopedEditorDialogs installedDialogs{&dialogs};
+    RVStyle table;
+    DBRichViewEdit editor;
+    RVActionsResource actions;
+};
+
+} // namespace
+
+TEST_F(EditorCommandsTest, SaveAsWritesTheDocumentFormatUnderOurOwnNameAndSaveWritesThereAgain)
+{
+    dialogs.answerSave(path("note")); // no extension given: the format's own is added
+    actions.rvActionSaveAs1->trigger();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().offered,
+              (QStringList{QStringLiteral("TAMBRIX Text Documents (*.tbxt)"), QStringLiteral("Untitled.tbxt")}));
+    const QString saved = path("note.tbxt");
+    EXPECT_EQ(actions.FileName, saved);
+    RichDocument d = storedIn(saved);
+    ASSERT_EQ(d.paragraphs.size(), 2u);
+    ASSERT_EQ(d.paragraphs[0].items.size(), 3u);
+    EXPECT_EQ(d.paragraphs[0].items[1].text, QStringLiteral("bold"));
+    EXPECT_TRUE(d.styles.textStyle(d.paragraphs[0].items[1].styleNo).has(fsBold));
+
+    caretAt(0);
+    editor.textCursor().insertText(QStringLiteral("Again "));
+    actions.rvActionSave1->trigger(); // no dialog: the same file
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    d = storedIn(saved);
+    EXPECT_EQ(d.paragraphs[0].items[0].text, QStringLiteral("Again Plain "));
+}
+
+TEST_F(EditorCommandsTest, OpenTakesTheFormatHtmlMarkdownAndTextAndRefusesAnythingElse)
+{
+    RichDocument stored;
+    stored.styles = RVStyle(QStringLiteral("Body"), QStringLiteral("Para"));
+    FontInfo italic = stored.styles.TextStyles[0];
+    italic.set(fsItalic, true);
+    stored.styles.TextStyles.push_back(italic);
+    DocumentParagraph p;
+    DocumentItem item;
+    item.styleNo = 1;
+    item.text = QStringLiteral("From a file");
+    p.items.push_back(item);
+    stored.paragraphs.push_back(p);
+    writeFile(path("stored.tbxt"), DocumentFormat::write(stored));
+    writeFile(path("page.html"), "<html><body><p>Web <b>strong</b> words</p></body></html>");
+    writeFile(path("notes.md"), "# Title\n\nSome *emphasis* here\n");
+    writeFile(path("plain.txt"), QStringLiteral("Grüße aus Köln").toUtf8());
+    writeFile(path("picture.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    writeFile(path("broken.tbxt"), QByteArray("RVDOC\r\n\x1a\x00\x02\x00", 11));
+    writeFile(path("binary.txt"), QByteArray("text\0with zero", 14));
+
+    struct Case
+    {
+        const char* file;
+        QString text; ///< the editor's text after it, empty: refused
+        std::function<bool(const DBRichViewEdit&)> formatted = {};
+    };
+    auto styleAt = [](const DBRichViewEdit& e, int position) {
+        QTextCursor c(e.document());
+        c.setPosition(position);
+        return e.rvStyle()->textStyle(c.charFormat().property(kTextStyleProperty).toInt());
+    };
+    const Case cases[] = {
+        {"stored.tbxt", QStringLiteral("From a file"),
+         [&](const DBRichViewEdit& e) { return styleAt(e, 2).has(fsItalic); }},
+        {"page.html", QStringLiteral("Web strong words"),
+         [&](const DBRichViewEdit& e) { return styleAt(e, 6).has(fsBold) && !styleAt(e, 2).has(fsBold); }},
+        {"notes.md", QStringLiteral("Title\nSome emphasis here"),
+         [&](const DBRichViewEdit& e) { return styleAt(e, 13).has(fsItalic); }},
+        {"plain.txt", QStringLiteral("Grüße aus Köln")},
+        {"picture.png", QString()},
+        {"broken.tbxt", QString()},
+        {"binary.txt", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        const QString before = editor.toPlainText();
+        dialogs.answerOpen(path(c.file));
+        actions.rvActionOpen1->trigger();
+        if (c.text.isEmpty()) {
+            EXPECT_EQ(editor.toPlainText(), before);
+            ASSERT_EQ(messages.errors().size(), 1);
+            EXPECT_TRUE(messages.errors().first().contains(QLatin1String(c.file))) << messages.errors().first().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(messages.messages().isEmpty());
+        EXPECT_EQ(editor.toPlainText(), c.text);
+        if (c.formatted)
+            EXPECT_TRUE(c.formatted(editor));
+    }
+    // The open dialog offers our own documents with the other readable kinds.
+    EXPECT_TRUE(dialogs.shown().front().offered.contains(QStringLiteral("TAMBRIX Text Documents (*.tbxt)")));
+}
+
+TEST_F(EditorCommandsTest, ExportWritesEachFormatWithTheTextInIt)
+{
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    caretAt(0);
+    editor.insertPicture(red);
+    struct Case
+    {
+        int filter;
+        const char* name;
+        const char* expectedFile;
+        std::function<void(const QByteArray&)> check;
+    };
+    const Case cases[] = {
+        {0, "out", "out.html",
+         [](const QByteArray& b) {
+             EXPECT_TRUE(b.contains("<html"));
+             EXPECT_TRUE(b.contains("bold"));
+             EXPECT_TRUE(b.contains("src=\"data:image/png;base64,"));
+             EXPECT_TRUE(b.contains("font-weight"));
+         }},
+        {1, "out.odt", "out.odt",
+         [](const QByteArray& b) {
+             EXPECT_TRUE(b.startsWith("PK"));
+             EXPECT_TRUE(b.contains("application/vnd.oasis.opendocument.text"));
+         }},
+        {2, "out.md", "out.md", [](const QByteArray& b) { EXPECT_TRUE(b.contains("**bold**")); }},
+        {3, "out.txt", "out.txt",
+         [](const QByteArray& b) { EXPECT_EQ(b, QByteArray("Plain bold end\nSecond line")); }},
+        {4, "out.pdf", "out.pdf",
+         [](const QByteArray& b) {
+             EXPECT_TRUE(b.startsWith("%PDF"));
+             EXPECT_EQ(pdfPages(b), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedFile);
+        dialogs.answerSave(path(c.name), c.filter);
+        actions.rvActionExport1->trigger();
+        const QByteArray written = fileBytes(path(c.expectedFile));
+        ASSERT_FALSE(written.isEmpty());
+        c.check(written);
+    }
+    EXPECT_EQ(dialogs.shown().front().offered.size(), 6); // five formats and the proposed name
+    EXPECT_TRUE(messages.errors().isEmpty());
+    // A folder that cannot be written to gives the system's reason, not silence.
+    dialogs.answerSave(path("no/such/folder/out.txt"), 3);
+    actions.rvActionExport1->trigger();
+    ASSERT_EQ(messages.errors().size(), 1);
+    EXPECT_TRUE(messages.errors().first().contains(QLatin1String("out.txt")));
+}
+
+TEST_F(EditorCommandsTest, PrintingPutsPagesWithinTheTwentyMillimetreMarginsClippedToThem)
+{
+    // Many paragraphs, a hard page break, and a picture wider than the page.
+    QTextCursor c = editor.textCursor();
+    c.movePosition(QTextCursor::End);
+    for (int i = 0; i < 90; ++i) {
+        c.insertBlock(table.blockFormat(0), table.charFormat(0));
+        c.insertText(QStringLiteral("Line %1 of a long text").arg(i));
+    }
+    ParaInfo broken = table.ParaStyles[0];
+    broken.PageBreakBefore = true;
+    table.ParaStyles.push_back(broken);
+    c.insertBlock(table.blockFormat(1), table.charFormat(0));
+    const int breakPosition = c.position();
+    c.insertText(QStringLiteral("After the break"));
+    editor.setTextCursor(c);
+    QImage wide(3000, 40, QImage::Format_RGB32);
+    wide.fill(Qt::black);
+    editor.insertPicture(wide);
+
+    QPrinter& printer = actions.printer();
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    EXPECT_EQ(margins, QMarginsF(20, 20, 20, 20));
+
+    // Printed to a PDF file through the printer's PDF output: where no printer exists, Print offers one.
+    messages.answerQuestion(ui::Answer::Yes);
+    dialogs.answerSave(path("printed"));
+    actions.rvActionPrint1->trigger();
+    const QByteArray pdf = fileBytes(path("printed.pdf"));
+    const std::unique_ptr<QTextDocument> pages = paginated(*editor.document(), printer.pageLayout(), nullptr, 96);
+    EXPECT_GE(pages->pageCount(), 3);
+    EXPECT_EQ(pdfPages(pdf), pages->pageCount());
+    const std::vector<int> starts = pageStarts(*editor.document(), printer.pageLayout(), 96);
+    EXPECT_NE(std::find(starts.begin(), starts.end(), breakPosition), starts.end());
+
+    // Pages drawn as printed: ink only within the margins, the first page's text starting at them, the wide
+    // picture on the last page cut at the right margin.
+    const QPageLayout layout = printer.pageLayout();
+    const QRect paint = layout.paintRectPixels(96);
+    auto inkOf = [&](int n) {
+        QImage page(layout.fullRectPixels(96).size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            painter.translate(paint.topLeft());
+            drawPage(painter, *pages, n, true);
+        }
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect first = inkOf(0);
+    const QRect last = inkOf(pages->pageCount() - 1);
+    ASSERT_FALSE(first.isEmpty() || last.isEmpty());
+    EXPECT_TRUE(paint.contains(first));
+    EXPECT_TRUE(paint.contains(last));
+    EXPECT_LE(first.left() - paint.left(), 2);
+    EXPECT_LE(first.top() - paint.top(), 6);
+    EXPECT_EQ(last.right(), paint.right());
+
+    // No answer (the user says no) prints nothing and writes nothing.
+    messages.answerQuestion(ui::Answer::No);
+    actions.rvActionPrint1->trigger();
+    EXPECT_FALSE(QFile::exists(path("printed2.pdf")));
+}
+
+TEST_F(EditorCommandsTest, PreviewPageSetupAndQuickPrintUseTheSamePrinter)
+{
+    dialogs.answerPrinter([](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); });
+    actions.rvActionPageSetup1->trigger();
+    EXPECT_EQ(actions.printer().pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(actions.printer().pageLayout().margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
+
+    const QString preview = path("preview.pdf");
+    dialogs.answerPrinter([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(preview);
+    });
+    actions.rvActionPrintPreview1->trigger();
+    EXPECT_EQ(pdfPages(fileBytes(preview)), 1);
+
+    // Quick print with no printer offers the PDF file too.
+    messages.answerQuestion(ui::Answer::Yes);
+    dialogs.answerSave(path("quick.pdf"));
+    actions.rvActionQuickPrint1->trigger();
+    EXPECT_EQ(pdfPages(fileBytes(path("quick.pdf"))), 1);
+    // A file that cannot be written is reported.
+    messages.answerQuestion(ui::Answer::Yes);
+    dialogs.answerSave(path("no/such/folder/quick.pdf"));
+    actions.rvActionQuickPrint1->trigger();
+    EXPECT_EQ(messages.errors().size(), 1);
+}
+
+TEST_F(EditorCommandsTest, NewEmptiesTheDocumentAsOneStep)
+{
+    actions.rvActionNew1->trigger();
+    EXPECT_TRUE(editor.toPlainText().isEmpty());
+    editor.undo();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("Plain bold end\nSecond line"));
+}
+
+TEST_F(EditorCommandsTest, FindAndReplaceFollowTheirOptions)
+{
+    editor.selectAll();
+    editor.textCursor().insertText(QStringLiteral("Cat cat scatter CAT cat"));
+    struct Case
+    {
+        const char* what;
+        FindOptions options;
+        int from;                     ///< the caret before the first search
+        std::vector<int> starts;      ///< the matches found by successive searches
+        QString replacement;          ///< Replace All with this
+        QString afterAll;
+        int count;
+    };
+    const Case cases[] = {
+        {"any case, down", {QStringLiteral("cat"), false, false, true}, 0, {0, 4, 9, 16, 20, 0},
+         QStringLiteral("dog"), QStringLiteral("dog dog sdogter dog dog"), 5},
+        {"match case", {QStringLiteral("cat"), true, false, true}, 0, {4, 9, 20, 4}, QStringLiteral("dog"),
+         QStringLiteral("Cat dog sdogter CAT dog"), 3},
+        {"whole words", {QStringLiteral("cat"), false, true, true}, 0, {0, 4, 16, 20, 0}, QStringLiteral("x"),
+         QStringLiteral("x x scatter x x"), 4},
+        {"up from the end", {QStringLiteral("cat"), true, true, false}, 23, {20, 4, 20}, QStringLiteral("Cat"),
+         QStringLiteral("Cat Cat scatter CAT Cat"), 2},
+        {"replacement holding the text", {QStringLiteral("at"), false, false, true}, 0, {1, 5},
+         QStringLiteral("att"), QStringLiteral("Catt catt scattter Catt catt"), 5},
+    };
+    const QString original = editor.toPlainText();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        caretAt(c.from);
+        std::vector<int> found;
+        dialogs.answerSearch([&](const SearchCommands& commands) {
+            for (size_t i = 0; i < c.starts.size(); ++i) {
+                EXPECT_TRUE(commands.findNext(c.options));
+                found.push_back(editor.textCursor().selectionStart());
+            }
+            messages.clear();
+            EXPECT_EQ(commands.replaceAll(c.options, c.replacement), c.count);
+        });
+        actions.rvActionReplace1->trigger();
+        EXPECT_EQ(found, c.starts);
+        EXPECT_EQ(editor.toPlainText(), c.afterAll);
+        // Replace All says how many, and is one step.
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_TRUE(messages.messages().first().contains(QString::number(c.count)));
+        editor.undo();
+        EXPECT_EQ(editor.toPlainText(), original);
+    }
+
+    // Find Next repeats the last search; a search without a match says so and moves nothing.
+    caretAt(0);
+    FindOptions none{QStringLiteral("mouse"), false, false, true};
+    messages.clear();
+    dialogs.answerSearch([&](const SearchCommands& commands) { EXPECT_FALSE(commands.findNext(none)); });
+    actions.rvActionFind1->trigger();
+    EXPECT_EQ(messages.messages(), QStringList{QStringLiteral("Cannot find \"mouse\".")});
+    EXPECT_FALSE(editor.textCursor().hasSelection());
+    actions.LastFind = {QStringLiteral("scatter"), false, false, true};
+    actions.rvActionFindNext1->trigger();
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("scatter"));
+    // The find dialog starts with the selected text.
+    dialogs.answerSearch({});
+    actions.rvActionFind1->trigger();
+    EXPECT_EQ(dialogs.lastSearchStart.text, QStringLiteral("scatter"));
+
+    // Replace replaces the selected match, in the match's format, and goes on to the next.
+    caretAt(0);
+    dialogs.answerSearch([&](const SearchCommands& commands) {
+        const FindOptions cat{QStringLiteral("cat"), true, true, true};
+        EXPECT_TRUE(commands.findNext(cat));
+        EXPECT_TRUE(commands.replace(cat, QStringLiteral("dog")));
+    });
+    actions.rvActionReplace1->trigger();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("Cat dog scatter CAT cat"));
+    EXPECT_EQ(editor.textCursor().selectionStart(), 20);
+}
+
+TEST_F(EditorCommandsTest, ChangeCaseKeepsEachRunsFormatting)
+{
+    struct Case
+    {
+        int entry; ///< of the command's submenu
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("PLAIN BOLD END")},
+        {1, QStringLiteral("plain bold end")},
+        {2, QStringLiteral("Plain Bold End")},
+        {3, QStringLiteral("pLAIN BOLD END")},
+    };
+    const QList<QAction*> entries = actions.rvActionCharCase1->menu()->actions();
+    ASSERT_EQ(entries.size(), 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        caretAt(14, 0); // the first paragraph
+        entries[c.entry]->trigger();
+        EXPECT_EQ(editor.document()->firstBlock().text(), c.expected);
+        EXPECT_EQ(editor.textCursor().selectedText(), c.expected);
+        QTextCursor bold(editor.document());
+        bold.setPosition(8);
+        EXPECT_TRUE(table.textStyle(bold.charFormat().property(kTextStyleProperty).toInt()).has(fsBold));
+        editor.undo();
+        EXPECT_EQ(editor.document()->firstBlock().text(), QStringLiteral("Plain bold end"));
+    }
+    // Nothing selected: the word at the caret; a length that changes (German sharp s) is kept whole.
+    editor.selectAll();
+    editor.textCursor().insertText(QStringLiteral("große Straße"));
+    caretAt(2);
+    actions.changeCase(CharCase::Upper);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("GROSSE Straße"));
+    EXPECT_EQ(actions.rvActionCharCase1->isEnabled(), true);
+}
+
+TEST_F(EditorCommandsTest, PasteSpecialOffersTheClipboardsFormsAndPastesTheOneChosen)
+{
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>https://example.org/x</b>"));
+    data->setText(QStringLiteral("https://example.org/x"));
+    QApplication::clipboard()->setMimeData(data);
+    caretAt(editor.document()->characterCount() - 1);
+    dialogs.answerPaste(1); // unformatted
+    actions.rvActionPasteSpecial1->trigger();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().offered,
+              (QStringList{QStringLiteral("Formatted text"), QStringLiteral("Unformatted text"),
+                           QStringLiteral("Link")}));
+    EXPECT_EQ(editor.document()->lastBlock().text(), QStringLiteral("Second linehttps://example.org/x"));
+    QTextCursor pasted(editor.document());
+    pasted.setPosition(editor.document()->characterCount() - 3);
+    EXPECT_FALSE(table.textStyle(pasted.charFormat().property(kTextStyleProperty).toInt()).has(fsBold));
+    EXPECT_FALSE(pasted.charFormat().isAnchor());
+
+    dialogs.answerPaste(2); // as a link
+    actions.rvActionPasteSpecial1->trigger();
+    pasted.setPosition(editor.document()->characterCount() - 3);
+    EXPECT_TRUE(pasted.charFormat().isAnchor());
+    EXPECT_EQ(pasted.charFormat().anchorHref(), QStringLiteral("https://example.org/x"));
+
+    // Cancel pastes nothing; an empty clipboard says so.
+    const QString before = editor.toPlainText();
+    actions.rvActionPasteSpecial1->trigger();
+    QApplication::clipboard()->clear();
+    messages.clear();
+    actions.rvActionPasteSpecial1->trigger();
+    EXPECT_EQ(editor.toPlainText(), before);
+    EXPECT_EQ(messages.messages().size(), 1);
+}
+
+TEST_F(EditorCommandsTest, PageBreaksGoBeforeTheCaretsParagraphAndAreStored)
+{
+    caretAt(6); // before "bold"
+    EXPECT_FALSE(actions.rvActionRemovePageBreak1->isEnabled());
+    actions.rvActionInsertPageBreak1->trigger();
+    EXPECT_EQ(editor.document()->blockCount(), 3);
+    EXPECT_EQ(editor.textCursor().block().text(), QStringLiteral("bold end"));
+    EXPECT_TRUE(table.paraStyle(editor.currentParaStyleNo()).PageBreakBefore);
+    EXPECT_TRUE(actions.rvActionRemovePageBreak1->isEnabled());
+    dialogs.answerSave(path("broken.tbxt"));
+    actions.rvActionSaveAs1->trigger();
+    const RichDocument d = storedIn(path("broken.tbxt"));
+    ASSERT_EQ(d.paragraphs.size(), 3u);
+    EXPECT_FALSE(d.styles.paraStyle(d.paragraphs[0].paraNo).PageBreakBefore);
+    EXPECT_TRUE(d.styles.paraStyle(d.paragraphs[1].paraNo).PageBreakBefore);
+    // One step: one undo joins the paragraph again.
+    editor.undo();
+    EXPECT_EQ(editor.document()->blockCount(), 2);
+    editor.redo();
+    caretAt(editor.document()->findBlockByNumber(1).position() + 2);
+    actions.rvActionRemovePageBreak1->trigger();
+    EXPECT_FALSE(table.paraStyle(editor.currentParaStyleNo()).PageBreakBefore);
+    EXPECT_FALSE(actions.rvActionRemovePageBreak1->isEnabled());
+}
+
+TEST_F(EditorCommandsTest, SpecialCharactersAreAViewSettingThatNothingStores)
+{
+    const QByteArray before = editor.saveDocument();
+    actions.rvActionShowSpecialCharacters1->trigger();
+    const QTextOption::Flags flags = editor.document()->defaultTextOption().flags();
+    EXPECT_TRUE(flags.testFlag(QTextOption::ShowTabsAndSpaces));
+    EXPECT_TRUE(flags.testFlag(QTextOption::ShowLineAndParagraphSeparators));
+    EXPECT_EQ(editor.saveDocument(), before);
+    actions.rvActionShowSpecialCharacters1->trigger();
+    EXPECT_FALSE(editor.document()->defaultTextOption().flags().testFlag(QTextOption::ShowTabsAndSpaces));
+}
