@@ -1,6 +1,7 @@
 // The File, Edit and View commands through their actions on a small document, checked in what they write.
 
 #include "platform/richtext/actions/DocumentPrinting.h"
+#include "platform/richtext/actions/PageBreakMarks.h"
 #include "platform/richtext/actions/RVActionsResource.h"
 #include "platform/richtext/dialogs/ScriptedEditorDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -522,4 +524,29 @@ TEST_F(EditorCommandsTest, SpecialCharactersAreAViewSettingThatNothingStores)
     EXPECT_EQ(editor.saveDocument(), before);
     actions.rvActionShowSpecialCharacters1->trigger();
     EXPECT_FALSE(editor.document()->defaultTextOption().flags().testFlag(QTextOption::ShowTabsAndSpaces));
+}
+
+TEST_F(EditorCommandsTest, WherePrintedPagesBreakIsMarkedInTheEditor)
+{
+    auto* marks = editor.findChild<PageBreakMarks*>();
+    ASSERT_NE(marks, nullptr);
+    QTextCursor c = editor.textCursor();
+    c.movePosition(QTextCursor::End);
+    for (int i = 0; i < 150; ++i) {
+        c.insertBlock(table.blockFormat(0), table.charFormat(0));
+        c.insertText(QStringLiteral("Line %1").arg(i));
+    }
+    // Laid out again once the text rests.
+    for (int i = 0; i < 100 && marks->pageStarts().empty(); ++i)
+        QTest::qWait(20);
+    const std::vector<int> printed = pageStarts(*editor.document(), actions.printer().pageLayout(), marks->logicalDpiY());
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_EQ(marks->pageStarts(), printed);
+    // Not part of the document: nothing of it is stored.
+    const RichDocument d = DocumentFormat::read(editor.saveDocument());
+    EXPECT_EQ(d.paragraphs.size(), 152u);
+    // The setting turns them off.
+    actions.ControlPanel.ShowSoftPageBreaks = false;
+    actions.applyViewSettings();
+    EXPECT_EQ(editor.findChild<PageBreakMarks*>(), nullptr);
 }

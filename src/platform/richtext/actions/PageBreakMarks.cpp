@@ -28,13 +28,23 @@ PageBreakMarks::PageBreakMarks(QTextEdit* editor, std::function<QPageLayout()> p
     m_pending.setSingleShot(true);
     m_pending.setInterval(kRestMs);
     connect(&m_pending, &QTimer::timeout, this, &PageBreakMarks::layOut);
-    connect(editor->document(), &QTextDocument::contentsChanged, &m_pending, qOverload<>(&QTimer::start));
+    connect(editor->document(), &QTextDocument::contentsChanged, this, &PageBreakMarks::textChanged);
     auto repaint = [this] { update(); };
     connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     show();
     raise();
     m_pending.start();
+}
+
+void PageBreakMarks::textChanged()
+{
+    if (m_editor->document()->characterCount() <= kRelayoutLimit) {
+        m_pending.start();
+    } else if (!m_starts.empty()) {
+        m_starts.clear();
+        update();
+    }
 }
 
 void PageBreakMarks::layOut()
@@ -48,6 +58,8 @@ bool PageBreakMarks::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_editor->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         setGeometry(m_editor->viewport()->geometry());
+    if (watched == m_editor->viewport() && event->type() == QEvent::Show)
+        m_pending.start();
     return QWidget::eventFilter(watched, event);
 }
 
