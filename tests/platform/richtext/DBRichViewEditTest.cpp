@@ -322,3 +322,23 @@ TEST_F(EditorTest, LinesBordersAndTheBackgroundArePainted)
     EXPECT_GT(blue, 3 * 300);    // a line 3 pixels high across the text
     EXPECT_GT(green, 300 * 200); // the background
 }
+
+TEST_F(EditorTest, AHiddenEditorReadsARowsDocumentOnlyWhenShown)
+{
+    const QByteArray stored = editor.saveDocument();
+    DBRichViewEdit hidden;
+    hidden.setLoadWhenShown(true);
+    hidden.displayDocument(stored);
+    EXPECT_TRUE(hidden.toPlainText().isEmpty());
+    EXPECT_EQ(hidden.saveDocument(), stored); // meanwhile the row's document is still the stored one
+    hidden.show();
+    EXPECT_EQ(hidden.toPlainText(), QStringLiteral("aaBBcc"));
+
+    // A damaged document read late is still kept, read-only.
+    DBRichViewEdit late;
+    late.setLoadWhenShown(true);
+    late.displayDocument(stored.left(stored.size() - 3));
+    late.show();
+    EXPECT_TRUE(late.isReadOnly());
+    EXPECT_FALSE(late.documentError().isEmpty());
+}

@@ -342,7 +342,11 @@ QString DBRichViewEdit::currentLinkTarget() const
 
 void DBRichViewEdit::displayField(db::Field* field)
 {
-    const QByteArray bytes = field ? field->asBytes() : QByteArray();
+    displayDocument(field ? field->asBytes() : QByteArray());
+}
+
+void DBRichViewEdit::displayDocument(const QByteArray& bytes)
+{
     if (m_loadWhenShown && !isVisible()) {
         m_error.clear();
         setReadOnly(false);

@@ -87,6 +87,9 @@ public:
     void setLoadWhenShown(bool on);
     /// Reads a document that waits for the editor to be shown, now.
     void loadPending();
+    /// Shows a row's stored document, as for the bound field: later when hidden and loading when shown; a
+    /// document it cannot read is shown as its error, read-only, and never written over.
+    void displayDocument(const QByteArray& bytes);
     /// The length of a run without a break opportunity beyond which the editor breaks lines anywhere, as
     /// Qt's line layout takes time growing with the square of such a run.
     static constexpr int kLongRun = 4000;
