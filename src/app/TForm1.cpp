@@ -28,6 +28,7 @@
 #include "texts/TEditTexts.h"
 #include "texts/window/TextsPage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -167,6 +168,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
 TForm1::~TForm1()
 {
     ui::guarded([this] { FormDestroy(this); });
+    // The window still loses the focus while its base class closes it; the parts that follow the focus must not
+    // hear of it then, since this window's own members are already gone.
+    QObject::disconnect(qApp, nullptr, recordCutPaste, nullptr);
 }
 
 // ---------------------------------------------------------------- layout
@@ -413,6 +417,11 @@ void TForm1::FormShow(QObject*)
 
 void TForm1::FormClose(QObject*)
 {
+    // After a start that failed no dataset was opened, so nothing can wait to be saved; commit-and-reopen would
+    // only add a second error to the one already shown (what the transactions hold is committed as the
+    // connections close).
+    if (!m_startCompleted)
+        return;
     SaveAndOpenTreeDatabase();
 }
 

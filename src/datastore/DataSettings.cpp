@@ -7,7 +7,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace datastore {
 
@@ -78,26 +83,87 @@ QString shippedDataFolder()
     return {};
 }
 
+namespace {
+
+/// Copies one file into a new file, flushed to the disk before it is closed. Throws with the system's
+/// text; a partly written copy is removed.
+void copyFlushed(const QString& from, const QString& to)
+{
+    QFile source(from);
+    QFile target(to);
+    auto fail = [&](const QString& reason) {
+        target.close();
+        QFile::remove(to);
+        throw std::runtime_error(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, reason).toStdString());
+    };
+    if (!source.open(QIODevice::ReadOnly))
+        fail(source.errorString());
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(target.errorString());
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (target.write(chunk) != chunk.size())
+            fail(target.errorString());
+    }
+    if (source.error() != QFileDevice::NoError)
+        fail(source.errorString());
+    if (!target.flush())
+        fail(target.errorString());
+    if (::fsync(target.handle()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    target.close();
+    if (target.error() != QFileDevice::NoError)
+        fail(target.errorString());
+    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
 void ensureDataFiles(const DataSettings& settings)
 {
     if (settings.usesServer())
         return;
-    QString tree = settings.databaseName(QLatin1String(kTreeFile));
-    QString blobs = settings.databaseName(QLatin1String(kBlobsFile));
-    if (QFileInfo::exists(tree) || QFileInfo::exists(blobs))
+    const QString names[2] = {QLatin1String(kTreeFile), QLatin1String(kBlobsFile)};
+    const QString targets[2] = {settings.databaseName(names[0]), settings.databaseName(names[1])};
+    const bool present[2] = {QFileInfo::exists(targets[0]), QFileInfo::exists(targets[1])};
+    if (present[0] && present[1])
         return;
+    if (present[0] || present[1]) {
+        // The two files belong together: a database started from half a pair would fail on the first write.
+        const int have = present[0] ? 0 : 1;
+        throw std::runtime_error(
+            QStringLiteral("The data folder %1 holds %2 but not %3. Put %3 back from where you keep your copy of "
+                           "the data, or move %2 out of the folder to start again with the empty databases.")
+                .arg(QDir::toNativeSeparators(settings.dataFolder), names[have], names[1 - have])
+                .toStdString());
+    }
     QString shipped = shippedDataFolder();
     if (shipped.isEmpty())
         throw std::runtime_error("The shipped database files treedb.gdb and blobsdb.gdb were not found.");
     if (!QDir().mkpath(settings.dataFolder))
         throw std::runtime_error(QStringLiteral("Cannot create the data folder %1.").arg(settings.dataFolder).toStdString());
-    for (const auto& [from, to] : {std::pair{shipped + QLatin1Char('/') + QLatin1String(kTreeFile), tree},
-                                   std::pair{shipped + QLatin1Char('/') + QLatin1String(kBlobsFile), blobs}}) {
-        QFile source(from);
-        if (!source.copy(to))
-            throw std::runtime_error(
-                QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, source.errorString()).toStdString());
-        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Both files are copied under temporary names in the folder and renamed only when both are whole, so
+    // that a copy that stops half-way (a full disk) leaves the folder as it was and the next start tries again.
+    QString temporaries[2];
+    for (int i = 0; i < 2; ++i)
+        temporaries[i] = settings.databaseName(QLatin1Char('.') + names[i] + QStringLiteral(".part"));
+    int renamed = 0;
+    try {
+        for (int i = 0; i < 2; ++i)
+            copyFlushed(shipped + QLatin1Char('/') + names[i], temporaries[i]);
+        for (; renamed < 2; ++renamed) {
+            const int i = renamed;
+            if (std::rename(QFile::encodeName(temporaries[i]).constData(), QFile::encodeName(targets[i]).constData()) != 0)
+                throw std::runtime_error(QStringLiteral("Cannot rename %1 to %2: %3")
+                                             .arg(temporaries[i], targets[i],
+                                                  QString::fromLocal8Bit(std::strerror(errno)))
+                                             .toStdString());
+        }
+    } catch (...) {
+        // Nothing of a failed copy stays behind, not even the one file already renamed.
+        for (int i = 0; i < 2; ++i)
+            QFile::remove(i < renamed ? targets[i] : temporaries[i]);
+        throw;
     }
 }
 

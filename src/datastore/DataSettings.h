@@ -27,7 +27,9 @@ struct DataSettings
     bool usesServer() const;
 };
 
-/// When the data folder holds neither treedb.gdb nor blobsdb.gdb, copies the shipped pair there.
+/// When the data folder holds neither treedb.gdb nor blobsdb.gdb, copies the shipped pair there, all or
+/// nothing: both under temporary names, then both renamed. A folder holding only one of the two is refused
+/// with a message naming the missing file.
 /// The shipped pair is looked up in TAMBRIX_SHIPPED_DATA, then beside the executable (../data,
 /// ../../data, ../share/tambrix). Throws std::runtime_error with a readable text on failure.
 void ensureDataFiles(const DataSettings& settings);

@@ -1,5 +1,8 @@
 #include "Schema.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace datastore {
 
 namespace {
@@ -17,7 +20,10 @@ std::vector<TableDef> makeTreeTables()
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"NODENAME", "VARCHAR(255)"}, {"NODETYPEID", kInt},
           {"VOLUMEID", kInt}, {"ICONID", kInt}, {"DELETING", kFlag}, {"SEARCH_RESULT", kFlag}},
          // The search-result index keeps the filtered result tree cheap to open on a large catalogue.
-         {{"TREEDBTREEID", "TREEID"}, {"TREEDBTREEPID", "TREEPID"}, {"TREEDBSEARCHRESULT", "SEARCH_RESULT"}}},
+         {{"TREEDBTREEID", "TREEID"},
+          {"TREEDBTREEPID", "TREEPID"},
+          {"TREEDBSEARCHRESULT", "SEARCH_RESULT"},
+          {"TREEDBTREEIDDESC", "TREEID", true}}},
         {"NODETYPES",
          {{"NODETYPEID", kInt}, {"NODETYPEPID", kInt}, {"DESCRIPTION", "VARCHAR(30)"}, {"ICONID", kInt},
           {"DELETING", kFlag}, {"INSERTING", kFlag}, {"MOVING", kFlag}},
@@ -31,29 +37,29 @@ std::vector<TableDef> makeTreeTables()
           {"PERSURL", "VARCHAR(200)"}, {"ICQNUM", "VARCHAR(20)"},  {"HOMEPHONE1", "VARCHAR(30)"},
           {"HOMEPHONE2", "VARCHAR(30)"}, {"WORKPHONE1", "VARCHAR(30)"}, {"WORKPHONE2", "VARCHAR(30)"},
           {"GSM", "VARCHAR(20)"},     {"PAGER", "VARCHAR(20)"},    {"SEARCH_RESULT", kFlag}},
-         {{"TREEPEOPLETREEPID", "TREEPID"}, {"TREEPEOPLETREEID", "TREEID"}}},
+         {{"TREEPEOPLETREEPID", "TREEPID"}, {"TREEPEOPLETREEID", "TREEID"}, {"TREEPEOPLETREEIDDESC", "TREEID", true}}},
         {"TREEURLS",
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"URL", "VARCHAR(500)"}, {"ICONID", kInt}, {"PICTURE", kBlob},
           {"BIG_PICTURE", kBlob}, {"DESCRIPTION", "VARCHAR(300)"}, {"SEARCH_RESULT", kFlag}},
-         {{"TREEURLSTREEPID", "TREEPID"}, {"TREEURLSTREEID", "TREEID"}}},
+         {{"TREEURLSTREEPID", "TREEPID"}, {"TREEURLSTREEID", "TREEID"}, {"TREEURLSTREEIDDESC", "TREEID", true}}},
         {"TREETEXTS",
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"TEXTS", kBlob}, {"TITLE", "VARCHAR(50)"},
           {"DESCRIPTION", "VARCHAR(150)"}, {"SEARCH_RESULT", kFlag}},
-         {{"TREETEXTSTREEPID", "TREEPID"}, {"TREETEXTSTREEID", "TREEID"}}},
+         {{"TREETEXTSTREEPID", "TREEPID"}, {"TREETEXTSTREEID", "TREEID"}, {"TREETEXTSTREEIDDESC", "TREEID", true}}},
         {"TREEBOOKS",
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"BNAME", "VARCHAR(100)"}, {"AUTOR", "VARCHAR(100)"},
           {"RATING", kSmall}, {"DESCRIPTION", "VARCHAR(300)"}, {"SEARCH_RESULT", kFlag}},
          // Indexed like the other category tables, so that a folder's records are found without a scan.
-         {{"TREEBOOKSTREEPID", "TREEPID"}, {"TREEBOOKSTREEID", "TREEID"}}},
+         {{"TREEBOOKSTREEPID", "TREEPID"}, {"TREEBOOKSTREEID", "TREEID"}, {"TREEBOOKSTREEIDDESC", "TREEID", true}}},
         {"TREENOTES",
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"NOTES", "VARCHAR(500)"}, {"DESCRIPTION", "VARCHAR(80)"},
           {"SEARCH_RESULT", kFlag}},
-         {{"TREENOTESTREEPID", "TREEPID"}, {"TREENOTESTREEID", "TREEID"}}},
+         {{"TREENOTESTREEPID", "TREEPID"}, {"TREENOTESTREEID", "TREEID"}, {"TREENOTESTREEIDDESC", "TREEID", true}}},
         {"TREEPASSWORDS",
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"URLS", "VARCHAR(300)"}, {"USERNAMES", "VARCHAR(50)"},
           {"PASSWORDIMAGE", kBlob}, {"PASSWORDS", "VARCHAR(300)"}, {"DESCRIPTION", "VARCHAR(150)"},
           {"SEARCH_RESULT", kFlag}},
-         {{"TREEPASSWORDSTREEPID", "TREEPID"}, {"TREEPASSWORDSTREEID", "TREEID"}}},
+         {{"TREEPASSWORDSTREEPID", "TREEPID"}, {"TREEPASSWORDSTREEID", "TREEID"}, {"TREEPASSWORDSTREEIDDESC", "TREEID", true}}},
         {"TREEMOVIES",
          {{"TREEID", kInt},
           {"TREEPID", kInt},
@@ -80,13 +86,16 @@ std::vector<TableDef> makeTreeTables()
           {"RESOLUTION", kSmall},
           {"DESCRIPTION", "VARCHAR(500)"},
           {"SEARCH_RESULT", kFlag}},
-         {{"TREEMOVIESTREEPID", "TREEPID"}, {"TREEMOVIESTREEID", "TREEID"}}},
+         {{"TREEMOVIESTREEPID", "TREEPID"}, {"TREEMOVIESTREEID", "TREEID"}, {"TREEMOVIESTREEIDDESC", "TREEID", true}}},
         {"TREEFILES",
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"FILENAME", "VARCHAR(255)"}, {"FILETYPEID", kInt},
           {"FILEDATE", "VARCHAR(20)"}, {"FILESIZE", kBig}, {"ICONID", kInt}, {"VOLUMEID", kInt},
           {"DESCRIPTION", "VARCHAR(255)"}, {"DONE", kFlag}, {"SEARCH_RESULT", kFlag}},
          // The search-result index lets the tree search clear and follow its marks without reading every file.
-         {{"TREEFILESTREEPID", "TREEPID"}, {"TREEFILESTREEID", "TREEID"}, {"TREEFILESSEARCHRESULT", "SEARCH_RESULT"}}},
+         {{"TREEFILESTREEPID", "TREEPID"},
+          {"TREEFILESTREEID", "TREEID"},
+          {"TREEFILESSEARCHRESULT", "SEARCH_RESULT"},
+          {"TREEFILESTREEIDDESC", "TREEID", true}}},
         {"VOLUMES",
          {{"VOLUMEID", kInt}, {"MEDIAID", kInt}, {"DESCRIPTION", "VARCHAR(50)"}, {"DATESCANNED", "VARCHAR(10)"},
           {"VOLUMESIZE", kBig}, {"FILESCOUNT", kInt}, {"FOLDERSCOUNT", kInt}, {"LOCATIONLETTER", "VARCHAR(2)"},
@@ -130,7 +139,8 @@ std::vector<TableDef> makeBlobsTables()
          {{"TREEID", kInt}, {"TREEPID", kInt}, {"ALBUM_NAME", "VARCHAR(100)"}, {"ARTIST_NAME", "VARCHAR(100)"},
           {"MP3_COMMENT", "VARCHAR(500)"}, {"FILE_NAME", "VARCHAR(255)"}, {"MP3_GENRE", "VARCHAR(50)"},
           {"SONG_NAME", "VARCHAR(200)"}, {"SONG_YEAR", "VARCHAR(15)"}, {"SEARCH_RESULT", kFlag}},
-         {}},
+         // The tag scan replaces a file's tags by its TREEID.
+         {{"TREEMP3ID3V11TREEID", "TREEID"}}},
         {"READYDBUPDATES", {{"UPDATEID", kInt}, {"UPDATESQL", "VARCHAR(1000)"}, {"UPDATENOTE", "VARCHAR(200)"}}, {}},
     };
 }
@@ -162,6 +172,23 @@ const TableDef& contactPicsTable()
     return table;
 }
 
+const std::vector<const char*>& treeIdTables()
+{
+    static const std::vector<const char*> tables{"TREEDB",    "TREEPEOPLE",    "TREEURLS",   "TREETEXTS", "TREEBOOKS",
+                                                 "TREENOTES", "TREEPASSWORDS", "TREEMOVIES", "TREEFILES"};
+    return tables;
+}
+
+const IndexDef& treeIdDescendingIndex(const char* table)
+{
+    const TableDef* def = findTable(QLatin1String(table));
+    if (def)
+        for (const IndexDef& i : def->indexes)
+            if (i.descending && qstrcmp(i.column, "TREEID") == 0)
+                return i;
+    throw std::logic_error(std::string("no descending TREEID index on ") + table);
+}
+
 const TableDef* findTable(const QString& name)
 {
     for (const auto* list : {&treeTables(), &blobsTables()})
@@ -191,8 +218,9 @@ QStringList createStatements(const TableDef& table)
     QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
                                .arg(QLatin1String(table.name), columns.join(QStringLiteral(", ")))};
     for (const IndexDef& i : table.indexes)
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                          .arg(QLatin1String(i.name), QLatin1String(table.name), quotedColumn(QLatin1String(i.column)));
+        statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                          .arg(i.descending ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(i.name),
+                               QLatin1String(table.name), quotedColumn(QLatin1String(i.column)));
     return statements;
 }
 

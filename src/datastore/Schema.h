@@ -19,6 +19,7 @@ struct IndexDef
 {
     const char* name;
     const char* column;
+    bool descending = false;
 };
 
 struct TableDef
@@ -38,6 +39,11 @@ const std::vector<TableDef>& blobsTables();
 const TableDef& contactPicsTable();
 /// The definition of one table of either database by name, or nullptr.
 const TableDef* findTable(const QString& name);
+
+/// The tables of the shared tree identifier space, TREEDB first, in the order the new identifier reads them.
+const std::vector<const char*>& treeIdTables();
+/// The descending TREEID index of one of those tables (it answers MAX(TREEID) at once).
+const IndexDef& treeIdDescendingIndex(const char* table);
 
 /// The statements that create a table and its indexes. Column names that Firebird reserves are quoted.
 QStringList createStatements(const TableDef& table);

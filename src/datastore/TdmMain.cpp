@@ -5,6 +5,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <utility>
+
 TdmMain* dmMain = nullptr;
 
 namespace {
@@ -108,16 +110,24 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     ftbSearchResultsTree = table("ftbSearchResultsTree", "TREEDB", tree, dsSearchResultsTree, "dsSearchResultsTree");
     ftbSearchResultsTree->setFilter(searchFilter);
     ftbSearchResultsTree->setFiltered(true);
-    for (const Detail& d : {Detail{ftbc, "ftbc", "TREEPEOPLE", dsc, "dsc"}, Detail{ftbu, "ftbu", "TREEURLS", dsu, "dsu"},
-                            Detail{ftbt, "ftbt", "TREETEXTS", dst, "dst"}, Detail{ftbb, "ftbb", "TREEBOOKS", dsb, "dsb"},
-                            Detail{ftbn, "ftbn", "TREENOTES", dsn, "dsn"},
-                            Detail{ftbp, "ftbp", "TREEPASSWORDS", dsp, "dsp"},
-                            Detail{ftbm, "ftbm", "TREEMOVIES", dsm, "dsm"},
-                            Detail{ftbf, "ftbf", "TREEFILES", dsf, "dsf"}}) {
+    struct SearchDetail
+    {
+        Detail detail;
+        bool hitsOnly;
+    };
+    // The movie result page shows every movie of a marked folder; the other pages show hits only.
+    for (const SearchDetail& s : {SearchDetail{{ftbc, "ftbc", "TREEPEOPLE", dsc, "dsc"}, true},
+                                  SearchDetail{{ftbu, "ftbu", "TREEURLS", dsu, "dsu"}, true},
+                                  SearchDetail{{ftbt, "ftbt", "TREETEXTS", dst, "dst"}, true},
+                                  SearchDetail{{ftbb, "ftbb", "TREEBOOKS", dsb, "dsb"}, true},
+                                  SearchDetail{{ftbn, "ftbn", "TREENOTES", dsn, "dsn"}, true},
+                                  SearchDetail{{ftbp, "ftbp", "TREEPASSWORDS", dsp, "dsp"}, true},
+                                  SearchDetail{{ftbm, "ftbm", "TREEMOVIES", dsm, "dsm"}, false},
+                                  SearchDetail{{ftbf, "ftbf", "TREEFILES", dsf, "dsf"}, true}}) {
+        const Detail& d = s.detail;
         d.table = table(d.name, d.tableName, tree, d.source, d.sourceName);
         d.table->setMasterSource(dsSearchResultsTree, QStringLiteral("TREEID"), QStringLiteral("TREEPID"));
-        // The movie result page shows every movie of a marked folder.
-        if (d.table != ftbm) {
+        if (s.hitsOnly) {
             d.table->setFilter(searchFilter);
             d.table->setFiltered(true);
         }
@@ -143,6 +153,7 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     ftbMovies->beforePost = [this](db::DataSet& d) { ftbMoviesBeforePost(d); };
     ftbFiles->beforePost = [this](db::DataSet& d) { ftbFilesBeforePost(d); };
     ftbTreeImages->beforeOpen = [this](db::DataSet& d) { ftbTreeImagesBeforeOpen(d); };
+    ftbContacts->afterPost = [this](db::DataSet& d) { ftbContactsAfterPost(d); };
 
     GetNewTreeID = query("GetNewTreeID", tree);
     GetNewVolumeID = query("GetNewVolumeID", tree);
@@ -173,6 +184,7 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     fqryMany = query("fqryMany", blobs);
     sqlUpdateBlobsDatabase = query("sqlUpdateBlobsDatabase", blobs);
     IBQuery2 = query("IBQuery2", blobs);
+    m_followStamp = query("followStamp", tree);
 
     auto source = [this](const char* name, db::DataSet* dataSet) {
         auto* s = new db::DataSource(this);
@@ -256,8 +268,31 @@ void TdmMain::declarePersistentFields(db::Table* t)
 
 void TdmMain::stampTreeID(db::DataSet& dataSet)
 {
+    db::Field* treeId = dataSet.fieldByName(QStringLiteral("TREEID"));
+    const QString before = treeId->asString();
     qint64 id = GetLastTreeID().toLongLong() + 1;
-    dataSet.fieldByName(QStringLiteral("TREEID"))->setAsString(QString::number(id));
+    treeId->setAsString(QString::number(id));
+    m_stampedFrom = before;
+    m_stampedTo = treeId->asString();
+}
+
+void TdmMain::ftbContactsAfterPost(db::DataSet&)
+{
+    const QString from = std::exchange(m_stampedFrom, QString());
+    const QString to = std::exchange(m_stampedTo, QString());
+    if (from.isEmpty() || from == to)
+        return;
+    // The album rows are the only rows keyed on a record's TREEID (thumbnails, tags and stored contents belong
+    // to Files rows, which keep theirs). They move in the transaction of the post, so that both are committed
+    // together.
+    m_followStamp->close();
+    m_followStamp->setSql(QStringLiteral("update TREEPEOPLE_PICS set TREEID = :newid where TREEID = :oldid"));
+    m_followStamp->setParam(QStringLiteral("newid"), to.toLongLong());
+    m_followStamp->setParam(QStringLiteral("oldid"), from.toLongLong());
+    m_followStamp->execSql();
+    // The album has already followed the contact's new TREEID, before its rows were there.
+    if (ftbContactPics->active())
+        ftbContactPics->refresh();
 }
 
 void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
@@ -310,6 +345,77 @@ void TdmMain::SaveAndOpenTreeDatabase()
 
 // ---------------------------------------------------------------- schema update steps
 
+namespace datastore {
+/// One schema update step: its number in the log, its statement, and a select that counts what the
+/// database already has of the step's work (empty: the step always runs). A step whose work is already there
+/// is only logged, so that a database made by a later build, or one mended by hand, is not refused.
+struct UpdateStep
+{
+    int number;
+    QString statement;
+    QString alreadyThere;
+};
+} // namespace datastore
+
+namespace {
+
+using datastore::UpdateStep;
+
+QString indexExists(const char* name)
+{
+    return QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(name));
+}
+
+QString columnIsBigint(const char* table, const char* column)
+{
+    return QStringLiteral("select count(*) from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = "
+                          "rf.rdb$field_source where rf.rdb$relation_name = '%1' and rf.rdb$field_name = '%2' and "
+                          "f.rdb$field_type = 16 and f.rdb$field_scale = 0")
+        .arg(QLatin1String(table), QLatin1String(column));
+}
+
+const QString kStep1 = QStringLiteral("select max ( UPDATEID ) maxupdate from ReadyDBUpdates ");
+
+std::vector<UpdateStep> makeTreeSteps()
+{
+    std::vector<UpdateStep> steps{
+        {1, kStep1, {}},
+        {2,
+         QStringLiteral("CREATE TABLE TREEPEOPLE_PICS ( TREEID INTEGER, TREEPID INTEGER,PIC_ORIGINAL BLOB SUB_TYPE 0 "
+                        "SEGMENT SIZE 80, PIC_THUMB BLOB SUB_TYPE 0 SEGMENT SIZE 80, DATE_ENTER DATE, DESCRIPTION "
+                        "VARCHAR(200))"),
+         QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'TREEPEOPLE_PICS'")},
+        // Sizes of 2 GiB and more in databases made with 32-bit size columns; the stored rows stay as they are.
+        {3, QStringLiteral("ALTER TABLE TREEFILES ALTER FILESIZE TYPE BIGINT"), columnIsBigint("TREEFILES", "FILESIZE")},
+        {4, QStringLiteral("ALTER TABLE VOLUMES ALTER VOLUMESIZE TYPE BIGINT"), columnIsBigint("VOLUMES", "VOLUMESIZE")},
+    };
+    // MAX(TREEID) reads one index entry instead of the whole table only through a descending index.
+    int number = 5;
+    for (const char* table : datastore::treeIdTables()) {
+        const datastore::IndexDef& index = datastore::treeIdDescendingIndex(table);
+        steps.push_back({number++,
+                         QStringLiteral("CREATE DESCENDING INDEX %1 ON %2 (TREEID)")
+                             .arg(QLatin1String(index.name), QLatin1String(table)),
+                         indexExists(index.name)});
+    }
+    // A contact's album is found, and follows its contact to a new TREEID, without reading every album row.
+    steps.push_back({number++, QStringLiteral("CREATE INDEX TREEPEOPLE_PICSTREEID ON TREEPEOPLE_PICS (TREEID)"),
+                     indexExists("TREEPEOPLE_PICSTREEID")});
+    return steps;
+}
+
+std::vector<UpdateStep> makeBlobsSteps()
+{
+    return {
+        {1, kStep1, {}},
+        // The MP3 tag scan deletes a file's earlier tags before each insert.
+        {2, QStringLiteral("CREATE INDEX TREEMP3ID3V11TREEID ON TREEMP3ID3V11 (TREEID)"),
+         indexExists("TREEMP3ID3V11TREEID")},
+    };
+}
+
+} // namespace
+
 int TdmMain::readMaxUpdate(db::Query* q)
 {
     q->close();
@@ -330,6 +436,49 @@ void TdmMain::logUpdateStep(db::Query* q, int k, const QString& statement)
     q->execSql();
 }
 
+void TdmMain::runUpdateSteps(db::Query* q, int n, const std::vector<datastore::UpdateStep>& steps)
+{
+    db::Transaction* tr = q->transaction();
+    for (const datastore::UpdateStep& step : steps) {
+        if (n >= step.number)
+            continue;
+        // A step and its log row are one unit: both are committed, or neither is and the step runs again at the
+        // next start.
+        try {
+            bool done = false;
+            if (!step.alreadyThere.isEmpty()) {
+                q->close();
+                q->clearSql();
+                q->setSql(step.alreadyThere);
+                q->open();
+                done = q->field(0)->asInteger() > 0;
+            }
+            if (!done) {
+                q->close();
+                q->clearSql();
+                q->setSql(step.statement);
+                // The first step is a select: opening it runs it.
+                if (step.number == 1)
+                    q->open();
+                else
+                    q->execSql();
+            }
+            logUpdateStep(q, step.number == 1 ? n + 1 : step.number, step.statement);
+            q->close();
+            tr->commitRetaining();
+        } catch (...) {
+            try {
+                q->close();
+                tr->rollback();
+                tr->start();
+            } catch (...) {
+                // The step's own error is the one the user needs to see.
+            }
+            throw;
+        }
+    }
+}
+
 void TdmMain::UpdateDatabases()
 {
     int n = readMaxUpdate(sqlUpdateTreeDatabase);
@@ -338,58 +487,30 @@ void TdmMain::UpdateDatabases()
     UpdateBlobsDatabase(m);
 }
 
-namespace {
-const QString kStep1 = QStringLiteral("select max ( UPDATEID ) maxupdate from ReadyDBUpdates ");
-const QString kStep2 =
-    QStringLiteral("CREATE TABLE TREEPEOPLE_PICS ( TREEID INTEGER, TREEPID INTEGER,PIC_ORIGINAL BLOB SUB_TYPE 0 "
-                   "SEGMENT SIZE 80, PIC_THUMB BLOB SUB_TYPE 0 SEGMENT SIZE 80, DATE_ENTER DATE, DESCRIPTION "
-                   "VARCHAR(200))");
-} // namespace
-
 void TdmMain::UpdateTreeDatabase(int n)
 {
-    db::Query* q = sqlUpdateTreeDatabase;
-    if (n < 1) {
-        q->close();
-        q->clearSql();
-        q->setSql(kStep1);
-        q->open();
-        logUpdateStep(q, n + 1, kStep1);
-    }
-    if (n < 2) {
-        q->close();
-        q->clearSql();
-        q->setSql(kStep2);
-        q->execSql();
-        logUpdateStep(q, 2, kStep2);
-    }
+    static const std::vector<datastore::UpdateStep> steps = makeTreeSteps();
+    runUpdateSteps(sqlUpdateTreeDatabase, n, steps);
 }
 
 void TdmMain::UpdateBlobsDatabase(int m)
 {
-    db::Query* q = sqlUpdateBlobsDatabase;
-    if (m < 1) {
-        q->close();
-        q->clearSql();
-        q->setSql(kStep1);
-        q->open();
-        logUpdateStep(q, m + 1, kStep1);
-    }
+    static const std::vector<datastore::UpdateStep> steps = makeBlobsSteps();
+    runUpdateSteps(sqlUpdateBlobsDatabase, m, steps);
 }
 
 // ---------------------------------------------------------------- identifiers
 
 QString TdmMain::GetLastTreeID()
 {
-    static const char* const tables[] = {"treedb",    "treepeople",    "treeurls",   "treetexts", "treebooks",
-                                         "treenotes", "treepasswords", "treemovies", "treefiles"};
     db::Query* q = GetNewTreeID;
     QString current;
     bool firstAnswer = true;
-    for (const char* t : tables) {
+    // Each table's descending TREEID index answers its maximum without reading the table.
+    for (const char* t : datastore::treeIdTables()) {
         q->close();
         q->clearSql();
-        q->setSql(QStringLiteral("SELECT MAX ( TREEID ) maxtreedb FROM ") + QLatin1String(t));
+        q->setSql(QStringLiteral("SELECT MAX ( TREEID ) maxtreedb FROM ") + QString::fromLatin1(t).toLower());
         q->open();
         QString answer = q->fieldByName(QStringLiteral("maxtreedb"))->asString();
         if (firstAnswer) {

@@ -13,6 +13,10 @@
 
 #include <vector>
 
+namespace datastore {
+struct UpdateStep;
+}
+
 /// The data module: both connections and transactions, every table dataset, query and data source
 /// of the program, the before-post stamps, commit-and-reopen, the schema update steps and the
 /// identifier operations. One instance (dmMain) lives from start to end.
@@ -46,116 +50,116 @@ public:
     const std::vector<db::Table*>& blobsOrder() const { return m_blobsOrder; }
 
     // ---- connections and transactions
-    db::Database* fbdbTree;
-    db::Database* fbdbBlobs;
-    db::Transaction* trTreeDB;
-    db::Transaction* trBlobsDB;
+    db::Database* fbdbTree = nullptr;
+    db::Database* fbdbBlobs = nullptr;
+    db::Transaction* trTreeDB = nullptr;
+    db::Transaction* trBlobsDB = nullptr;
 
     // ---- table datasets
-    db::Table* ftbTree;
-    db::Table* ftbNodeTypes;
-    db::Table* ftbGetChildNode;
-    db::Table* ftbContacts;
-    db::Table* ftbUrls;
-    db::Table* ftbTreeTexts;
-    db::Table* ftbBooks;
-    db::Table* ftbNotes;
-    db::Table* ftbPasswords;
-    db::Table* ftbMovies;
-    db::Table* ftbFiles;
-    db::Table* ftbVolumes;
-    db::Table* ftbContactPics;
-    db::Table* ftbCountries;
-    db::Table* ftbCountriesParam;
-    db::Table* ftbMediaTypes;
-    db::Table* ftbMovieCategories;
-    db::Table* ftbVideoFormat;
-    db::Table* ftbCodecs;
-    db::Table* ftbFrameRates;
-    db::Table* ftbMovieRating;
-    db::Table* ftbAudioFormat;
-    db::Table* ftbVideoResolution;
-    db::Table* ftbProgramParams;
-    db::Table* ftbSearchResultsTree;
-    db::Table* ftbc;
-    db::Table* ftbu;
-    db::Table* ftbt;
-    db::Table* ftbb;
-    db::Table* ftbn;
-    db::Table* ftbp;
-    db::Table* ftbm;
-    db::Table* ftbf;
-    db::Table* fbtTreeObjects;
-    db::Table* ftbTreeImages;
-    db::Table* ftbMP3ID3V11;
+    db::Table* ftbTree = nullptr;
+    db::Table* ftbNodeTypes = nullptr;
+    db::Table* ftbGetChildNode = nullptr;
+    db::Table* ftbContacts = nullptr;
+    db::Table* ftbUrls = nullptr;
+    db::Table* ftbTreeTexts = nullptr;
+    db::Table* ftbBooks = nullptr;
+    db::Table* ftbNotes = nullptr;
+    db::Table* ftbPasswords = nullptr;
+    db::Table* ftbMovies = nullptr;
+    db::Table* ftbFiles = nullptr;
+    db::Table* ftbVolumes = nullptr;
+    db::Table* ftbContactPics = nullptr;
+    db::Table* ftbCountries = nullptr;
+    db::Table* ftbCountriesParam = nullptr;
+    db::Table* ftbMediaTypes = nullptr;
+    db::Table* ftbMovieCategories = nullptr;
+    db::Table* ftbVideoFormat = nullptr;
+    db::Table* ftbCodecs = nullptr;
+    db::Table* ftbFrameRates = nullptr;
+    db::Table* ftbMovieRating = nullptr;
+    db::Table* ftbAudioFormat = nullptr;
+    db::Table* ftbVideoResolution = nullptr;
+    db::Table* ftbProgramParams = nullptr;
+    db::Table* ftbSearchResultsTree = nullptr;
+    db::Table* ftbc = nullptr;
+    db::Table* ftbu = nullptr;
+    db::Table* ftbt = nullptr;
+    db::Table* ftbb = nullptr;
+    db::Table* ftbn = nullptr;
+    db::Table* ftbp = nullptr;
+    db::Table* ftbm = nullptr;
+    db::Table* ftbf = nullptr;
+    db::Table* fbtTreeObjects = nullptr;
+    db::Table* ftbTreeImages = nullptr;
+    db::Table* ftbMP3ID3V11 = nullptr;
 
     // ---- queries
-    db::Query* GetNewTreeID;
-    db::Query* GetNewVolumeID;
-    db::Query* IBQuery1;
-    db::Query* fqryUpdateMaxTreeID;
-    db::Query* fqryAny;
-    db::Query* fqryFormFilepath;
-    db::Query* fqryFormNodePath;
-    db::Query* fsqlChaeckAndRepairNodeMoving;
-    db::Query* sqlOnClick;
-    db::Query* sqlSearchDatabase;
-    db::Query* fsqlFormNodeFullDBPath;
-    db::Query* UpdateSearchResult;
-    db::Query* sqlMoveTreeItem;
-    db::Query* fqryFormNodeTreePathByTreeIDs;
-    db::Query* sqlNodePathByClicks;
-    db::Query* sqlUpdateTreeDatabase;
-    db::Query* sqlSearchTemp;
-    db::Query* fqryContactPics;
-    db::Query* sqlTemp1;
-    db::Query* fqryPicsDBBrowser1;
-    db::Query* fqryMany;
-    db::Query* sqlUpdateBlobsDatabase;
+    db::Query* GetNewTreeID = nullptr;
+    db::Query* GetNewVolumeID = nullptr;
+    db::Query* IBQuery1 = nullptr;
+    db::Query* fqryUpdateMaxTreeID = nullptr;
+    db::Query* fqryAny = nullptr;
+    db::Query* fqryFormFilepath = nullptr;
+    db::Query* fqryFormNodePath = nullptr;
+    db::Query* fsqlChaeckAndRepairNodeMoving = nullptr;
+    db::Query* sqlOnClick = nullptr;
+    db::Query* sqlSearchDatabase = nullptr;
+    db::Query* fsqlFormNodeFullDBPath = nullptr;
+    db::Query* UpdateSearchResult = nullptr;
+    db::Query* sqlMoveTreeItem = nullptr;
+    db::Query* fqryFormNodeTreePathByTreeIDs = nullptr;
+    db::Query* sqlNodePathByClicks = nullptr;
+    db::Query* sqlUpdateTreeDatabase = nullptr;
+    db::Query* sqlSearchTemp = nullptr;
+    db::Query* fqryContactPics = nullptr;
+    db::Query* sqlTemp1 = nullptr;
+    db::Query* fqryPicsDBBrowser1 = nullptr;
+    db::Query* fqryMany = nullptr;
+    db::Query* sqlUpdateBlobsDatabase = nullptr;
     /// The main window's query on the blobs database (named parameters; thumbnails and MP3 tags).
-    db::Query* IBQuery2;
+    db::Query* IBQuery2 = nullptr;
 
     // ---- data sources
-    db::DataSource* dsTree;
-    db::DataSource* dsNodeTypes;
-    db::DataSource* dsContacts;
-    db::DataSource* dsUrls;
-    db::DataSource* dsTreeTexts;
-    db::DataSource* dsBooks;
-    db::DataSource* dsNotes;
-    db::DataSource* dsPasswords;
-    db::DataSource* dsMovies;
-    db::DataSource* dsFiles;
-    db::DataSource* dsVolumes;
-    db::DataSource* dsContactPics;
-    db::DataSource* dsCountries;
-    db::DataSource* dsCountriesParam;
-    db::DataSource* dsMediaTypes;
-    db::DataSource* dsMovieCategories;
-    db::DataSource* dsVideoFormat;
-    db::DataSource* dsCodecs;
-    db::DataSource* dsFrameRates;
-    db::DataSource* dsMovieRating;
-    db::DataSource* dsAudioFormat;
-    db::DataSource* dsVideoResolution;
-    db::DataSource* dsProgramParams;
-    db::DataSource* dsSearchResultsTree;
-    db::DataSource* dsc;
-    db::DataSource* dsu;
-    db::DataSource* dst;
-    db::DataSource* dsb;
-    db::DataSource* dsn;
-    db::DataSource* dsp;
-    db::DataSource* dsm;
-    db::DataSource* dsf;
-    db::DataSource* dsTreeObjects;
-    db::DataSource* dsTreeImages;
-    db::DataSource* dsMP3ID3V11;
-    db::DataSource* DataSource1;
-    db::DataSource* dsSearchDatabase;
-    db::DataSource* dsContactPicsBrowser;
-    db::DataSource* dsTemp1;
-    db::DataSource* dsPicsDBBrowser1;
+    db::DataSource* dsTree = nullptr;
+    db::DataSource* dsNodeTypes = nullptr;
+    db::DataSource* dsContacts = nullptr;
+    db::DataSource* dsUrls = nullptr;
+    db::DataSource* dsTreeTexts = nullptr;
+    db::DataSource* dsBooks = nullptr;
+    db::DataSource* dsNotes = nullptr;
+    db::DataSource* dsPasswords = nullptr;
+    db::DataSource* dsMovies = nullptr;
+    db::DataSource* dsFiles = nullptr;
+    db::DataSource* dsVolumes = nullptr;
+    db::DataSource* dsContactPics = nullptr;
+    db::DataSource* dsCountries = nullptr;
+    db::DataSource* dsCountriesParam = nullptr;
+    db::DataSource* dsMediaTypes = nullptr;
+    db::DataSource* dsMovieCategories = nullptr;
+    db::DataSource* dsVideoFormat = nullptr;
+    db::DataSource* dsCodecs = nullptr;
+    db::DataSource* dsFrameRates = nullptr;
+    db::DataSource* dsMovieRating = nullptr;
+    db::DataSource* dsAudioFormat = nullptr;
+    db::DataSource* dsVideoResolution = nullptr;
+    db::DataSource* dsProgramParams = nullptr;
+    db::DataSource* dsSearchResultsTree = nullptr;
+    db::DataSource* dsc = nullptr;
+    db::DataSource* dsu = nullptr;
+    db::DataSource* dst = nullptr;
+    db::DataSource* dsb = nullptr;
+    db::DataSource* dsn = nullptr;
+    db::DataSource* dsp = nullptr;
+    db::DataSource* dsm = nullptr;
+    db::DataSource* dsf = nullptr;
+    db::DataSource* dsTreeObjects = nullptr;
+    db::DataSource* dsTreeImages = nullptr;
+    db::DataSource* dsMP3ID3V11 = nullptr;
+    db::DataSource* DataSource1 = nullptr;
+    db::DataSource* dsSearchDatabase = nullptr;
+    db::DataSource* dsContactPicsBrowser = nullptr;
+    db::DataSource* dsTemp1 = nullptr;
+    db::DataSource* dsPicsDBBrowser1 = nullptr;
 
     // ---- dataset events
     void ftbContactsBeforePost(db::DataSet& dataSet);
@@ -166,6 +170,8 @@ public:
     void ftbPasswordsBeforePost(db::DataSet& dataSet);
     void ftbMoviesBeforePost(db::DataSet& dataSet);
     void ftbFilesBeforePost(db::DataSet& dataSet);
+    /// A contact's album rows follow the contact to the TREEID its stamp gave it.
+    void ftbContactsAfterPost(db::DataSet& dataSet);
     void ftbTreeImagesBeforeOpen(db::DataSet& dataSet);
 
 private:
@@ -175,7 +181,15 @@ private:
     db::Query* query(const char* name, db::Database* database);
     void declarePersistentFields(db::Table* t);
     void logUpdateStep(db::Query* q, int k, const QString& statement);
+    /// Runs the steps numbered above n on q's database, each with its log row as one committed unit.
+    void runUpdateSteps(db::Query* q, int n, const std::vector<datastore::UpdateStep>& steps);
     static int readMaxUpdate(db::Query* q);
+
+    /// The TREEID a record had before its stamp and the one the stamp gave it, until the post has written it.
+    QString m_stampedFrom;
+    QString m_stampedTo;
+    /// Moves rows keyed on a restamped TREEID; its own query, so that no query another part set is disturbed.
+    db::Query* m_followStamp = nullptr;
 
     std::vector<db::Table*> m_treePostOrder;
     std::vector<db::Table*> m_treeReopenOrder;

@@ -38,6 +38,17 @@ QStringList selectionState()
             Form1->CutPasswordID,  Form1->CutMovieID};
 }
 
+/// The numbers of the update steps every tree database has been through after a start.
+QStringList treeStepNumbers()
+{
+    QStringList numbers;
+    for (int i = 1; i <= 14; ++i)
+        numbers << QString::number(i);
+    return numbers;
+}
+
+const QStringList kBlobsStepNumbers{QStringLiteral("1"), QStringLiteral("2")};
+
 bool anyWindowVisible()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -87,11 +98,11 @@ TEST(ProgramStart, AFreshDataFolderGetsTheShippedPairUpdatedAndTheWindowOnTheCon
         // What the start committed, seen through a connection of our own while the program runs.
         Reader tree(data.treePath());
         EXPECT_EQ(column(tree, QStringLiteral("select UPDATEID from READYDBUPDATES order by UPDATEID")),
-                  QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+                  treeStepNumbers());
         EXPECT_EQ(tree.value(QStringLiteral("select count(*) from TREEPEOPLE_PICS")), QStringLiteral("0"));
         Reader blobs(data.blobsPath());
-        EXPECT_EQ(column(blobs, QStringLiteral("select UPDATEID from READYDBUPDATES")),
-                  QStringList({QStringLiteral("1")}));
+        EXPECT_EQ(column(blobs, QStringLiteral("select UPDATEID from READYDBUPDATES order by UPDATEID")),
+                  kBlobsStepNumbers);
     }
     {
         // The counter raised by the first start was committed as the program ended.
@@ -105,16 +116,21 @@ TEST(ProgramStart, AFreshDataFolderGetsTheShippedPairUpdatedAndTheWindowOnTheCon
     }
     Reader tree(data.treePath());
     EXPECT_EQ(column(tree, QStringLiteral("select UPDATEID from READYDBUPDATES order by UPDATEID")),
-              QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+              treeStepNumbers());
     EXPECT_EQ(tree.value(QStringLiteral("select MAXTREEID from MAXTREEID")).toInt(), shippedCounter + 2);
     Reader blobs(data.blobsPath());
-    EXPECT_EQ(column(blobs, QStringLiteral("select UPDATEID from READYDBUPDATES")), QStringList({QStringLiteral("1")}));
+    EXPECT_EQ(column(blobs, QStringLiteral("select UPDATEID from READYDBUPDATES order by UPDATEID")),
+              kBlobsStepNumbers);
 }
 
-TEST(ProgramStart, WithoutTheBlobsDatabaseTheErrorIsShownTheWindowComesUpEmptyAndCanBeClosed)
+TEST(ProgramStart, ABlobsDatabaseThatCannotBeOpenedIsShownTheWindowComesUpEmptyAndCanBeClosed)
 {
     TempData data;
-    ASSERT_TRUE(QFile::remove(data.blobsPath()));
+    {
+        QFile blobs(data.blobsPath());
+        ASSERT_TRUE(blobs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        blobs.write(QByteArray(40000, 'x'));
+    }
     {
         StartedProgram program;
         ASSERT_TRUE(program.started());
@@ -129,13 +145,52 @@ TEST(ProgramStart, WithoutTheBlobsDatabaseTheErrorIsShownTheWindowComesUpEmptyAn
         EXPECT_EQ(Form1->lChoosedQuality->text(), QStringLiteral("0"));
         EXPECT_EQ(Form1->Panel17->pos(), QPoint(8, 8));
 
-        // With no database to save into, closing still ends the program.
+        // With no database to save into, closing still ends the program, and says nothing more.
         EXPECT_TRUE(Form1->close());
         EXPECT_FALSE(Form1->isVisible());
+        EXPECT_EQ(program.dialogs.errors().size(), 1);
     }
-    EXPECT_FALSE(QFile::exists(data.blobsPath()));
     Reader tree(data.treePath());
     EXPECT_TRUE(tree.rows(QStringLiteral("select UPDATEID from READYDBUPDATES")).empty());
+}
+
+TEST(ProgramStart, AFolderWithOnlyOneOfTheTwoFilesGetsOneMessageAndNoWindow)
+{
+    TempData data;
+    ASSERT_TRUE(QFile::remove(data.blobsPath()));
+    StartedProgram program;
+    EXPECT_FALSE(program.started());
+    ASSERT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_TRUE(program.dialogs.errors().first().contains(QStringLiteral("holds treedb.gdb but not blobsdb.gdb")))
+        << program.dialogs.errors().first().toStdString();
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(dmMain, nullptr);
+    EXPECT_FALSE(anyWindowVisible());
+    EXPECT_FALSE(QFile::exists(data.blobsPath()));
+}
+
+TEST(ProgramStart, AFailingUpdateStepIsShownAndClosingAddsNoSecondMessage)
+{
+    TempData data;
+    {
+        Reader tree(data.treePath());
+        tree.exec(QStringLiteral("drop table readydbupdates"));
+        tree.exec(QStringLiteral("create table readydbupdates (updateid integer, updatesql varchar(100), "
+                                 "updatenote varchar(200))"));
+    }
+    {
+        StartedProgram program;
+        ASSERT_TRUE(program.started());
+        ASSERT_EQ(program.dialogs.errors().size(), 1);
+        EXPECT_TRUE(program.dialogs.errors().first().contains(QStringLiteral("truncation")))
+            << program.dialogs.errors().first().toStdString();
+        EXPECT_TRUE(Form1->close());
+        EXPECT_EQ(program.dialogs.errors().size(), 1) << program.dialogs.errors().last().toStdString();
+    }
+    Reader tree(data.treePath());
+    EXPECT_EQ(column(tree, QStringLiteral("select UPDATEID from READYDBUPDATES")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(tree.value(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'TREEPEOPLE_PICS'")),
+              QStringLiteral("0"));
 }
 
 TEST(ProgramStart, ATreeDatabaseThatCannotBeAttachedEndsTheProgramWithAnErrorAndNoWindow)

@@ -1,9 +1,11 @@
 #include "support/TestData.h"
 
+#include "datastore/Schema.h"
 #include "datastore/TdmMain.h"
 #include "platform/db/DbError.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,38 @@ protected:
     std::unique_ptr<TdmMain> dm;
 };
 
+/// The log rows "number|statement" of the steps after step 2, as every database gets them.
+QStringList laterTreeSteps()
+{
+    QStringList log{QStringLiteral("3|ALTER TABLE TREEFILES ALTER FILESIZE TYPE BIGINT"),
+                    QStringLiteral("4|ALTER TABLE VOLUMES ALTER VOLUMESIZE TYPE BIGINT")};
+    int number = 5;
+    for (const char* table : {"TREEDB", "TREEPEOPLE", "TREEURLS", "TREETEXTS", "TREEBOOKS", "TREENOTES",
+                              "TREEPASSWORDS", "TREEMOVIES", "TREEFILES"})
+        log << QStringLiteral("%1|CREATE DESCENDING INDEX %2TREEIDDESC ON %2 (TREEID)").arg(number++).arg(QLatin1String(table));
+    log << QStringLiteral("14|CREATE INDEX TREEPEOPLE_PICSTREEID ON TREEPEOPLE_PICS (TREEID)");
+    return log;
+}
+
+const QString kBlobsLog = QStringLiteral("1|") + kStep1 +
+                          QStringLiteral(",2|CREATE INDEX TREEMP3ID3V11TREEID ON TREEMP3ID3V11 (TREEID)");
+
+QStringList updateLog(Reader& reader)
+{
+    QStringList log;
+    for (auto& row : reader.rows(QStringLiteral("select updateid, updatesql, updatenote from readydbupdates order by updateid"))) {
+        log << row[0].toString() + QLatin1Char('|') + row[1].toString();
+        EXPECT_TRUE(row[2].isValid() && row[2].toString().isEmpty()) << "the note is written empty, not NULL";
+    }
+    return log;
+}
+
+QString relationCount(Reader& reader, const char* name)
+{
+    return reader.value(
+        QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = '%1'").arg(QLatin1String(name)));
+}
+
 TEST_F(DataModuleTest, UpdateStepsRunWhatTheLogLacks)
 {
     struct Case
@@ -47,13 +81,17 @@ TEST_F(DataModuleTest, UpdateStepsRunWhatTheLogLacks)
     const QString logged1 = QStringLiteral("1|") + kStep1;
     const QString logged2 = QStringLiteral("2|") + kStep2;
     const Case cases[] = {
-        {"empty log", {}, {logged1, logged2}},
+        {"empty log", {}, QStringList{logged1, logged2} + laterTreeSteps()},
         {"log at 1", {QStringLiteral("insert into readydbupdates values (1, 'earlier', '')")},
-         {QStringLiteral("1|earlier"), logged2}},
+         QStringList{QStringLiteral("1|earlier"), logged2} + laterTreeSteps()},
         {"log at 2",
          {kStep2, QStringLiteral("insert into readydbupdates values (1, 'a', '')"),
           QStringLiteral("insert into readydbupdates values (2, 'b', '')")},
-         {QStringLiteral("1|a"), QStringLiteral("2|b")}},
+         QStringList{QStringLiteral("1|a"), QStringLiteral("2|b")} + laterTreeSteps()},
+        // The album table already there with the log below 2 (left so by an interrupted start of an
+        // earlier build): the step is logged, and the start goes on.
+        {"album table without its log row", {kStep2, QStringLiteral("insert into readydbupdates values (1, 'a', '')")},
+         QStringList{QStringLiteral("1|a"), logged2} + laterTreeSteps()},
     };
     for (const Case& c : cases) {
         TempData fresh;
@@ -67,19 +105,12 @@ TEST_F(DataModuleTest, UpdateStepsRunWhatTheLogLacks)
             module.StartDatabases();
         }
         Reader tree(fresh.treePath());
-        QStringList log;
-        for (auto& row : tree.rows(QStringLiteral("select updateid, updatesql, updatenote from readydbupdates order by updateid"))) {
-            log << row[0].toString() + QLatin1Char('|') + row[1].toString();
-            EXPECT_EQ(row[2].toString(), QString()) << c.name; // written empty, not NULL
-            EXPECT_TRUE(row[2].isValid()) << c.name;
-        }
-        EXPECT_EQ(log, c.expectedLog) << c.name;
-        EXPECT_EQ(tree.value(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'TREEPEOPLE_PICS'")),
-                  QStringLiteral("1"))
-            << c.name;
+        EXPECT_EQ(updateLog(tree), c.expectedLog) << c.name;
+        EXPECT_EQ(relationCount(tree, "TREEPEOPLE_PICS"), QStringLiteral("1")) << c.name;
         Reader blobs(fresh.blobsPath());
-        EXPECT_EQ(blobs.value(QStringLiteral("select list(updateid || '|' || updatesql) from readydbupdates")),
-                  QStringLiteral("1|") + kStep1)
+        EXPECT_EQ(blobs.value(QStringLiteral("select list(updateid || '|' || updatesql) from (select * from "
+                                             "readydbupdates order by updateid)")),
+                  kBlobsLog)
             << c.name;
     }
 }
@@ -90,7 +121,100 @@ TEST_F(DataModuleTest, SecondStartRunsNoStep)
     stop();
     start();
     stop();
-    EXPECT_EQ(treeValue(QStringLiteral("select count(*) from readydbupdates")), QStringLiteral("2"));
+    EXPECT_EQ(treeValue(QStringLiteral("select count(*) from readydbupdates")), QStringLiteral("14"));
+}
+
+TEST_F(DataModuleTest, AFailingStepIsRolledBackShownAndRunAgainAtTheNextStart)
+{
+    // A log whose statement column cannot take the album table's statement: the step fails on its log row.
+    {
+        Reader r(data.treePath());
+        r.exec(QStringLiteral("drop table readydbupdates"));
+        r.exec(QStringLiteral("create table readydbupdates (updateid integer, updatesql varchar(100), "
+                              "updatenote varchar(200))"));
+    }
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        std::string error;
+        try {
+            start();
+        } catch (const db::DbError& e) {
+            error = e.what();
+        }
+        stop(); // closing the connections commits what is still open
+        EXPECT_NE(error.find("truncation"), std::string::npos) << "attempt " << attempt << ": " << error;
+        Reader tree(data.treePath());
+        EXPECT_EQ(relationCount(tree, "TREEPEOPLE_PICS"), QStringLiteral("0")) << "attempt " << attempt;
+        EXPECT_EQ(updateLog(tree), QStringList{QStringLiteral("1|") + kStep1}) << "attempt " << attempt;
+    }
+    {
+        Reader r(data.treePath());
+        r.exec(QStringLiteral("alter table readydbupdates alter updatesql type varchar(1000)"));
+    }
+    start();
+    stop();
+    Reader tree(data.treePath());
+    EXPECT_EQ(relationCount(tree, "TREEPEOPLE_PICS"), QStringLiteral("1"));
+    EXPECT_EQ(updateLog(tree), QStringList({QStringLiteral("1|") + kStep1, QStringLiteral("2|") + kStep2}) +
+                                   laterTreeSteps());
+}
+
+TEST_F(DataModuleTest, AnOlderDatabaseGetsWideSizesAndTheIndexesItLacksWithItsRowsKept)
+{
+    // The older shape: character set NONE, 32-bit FILESIZE and VOLUMESIZE, no descending TREEID indexes,
+    // no index on the MP3 tags, and a log that has reached step 2.
+    QFile::remove(data.treePath());
+    db::ConnectParams none;
+    none.userName = QStringLiteral("SYSDBA");
+    none.password = QStringLiteral("masterkey");
+    none.charset = QStringLiteral("NONE");
+    db::Database::create(data.treePath(), none);
+    {
+        Reader r(data.treePath());
+        for (const datastore::TableDef& table : datastore::treeTables()) {
+            datastore::TableDef older = table;
+            for (datastore::ColumnDef& c : older.columns)
+                if (QLatin1String(c.name) == QLatin1String("FILESIZE") || QLatin1String(c.name) == QLatin1String("VOLUMESIZE"))
+                    c.type = "INTEGER";
+            std::erase_if(older.indexes, [](const datastore::IndexDef& i) { return i.descending; });
+            for (const QString& statement : datastore::createStatements(older))
+                r.exec(statement);
+        }
+        r.exec(kStep2);
+        for (const char* row : {"insert into readydbupdates values (1, 'a', '')",
+                                "insert into readydbupdates values (2, 'b', '')",
+                                "insert into treedb values (210, -1, 'Files', 210, 0, 0, '1', '0')",
+                                "insert into treefiles (treeid, treepid, filename, filesize) values (211, 210, 'a', 2147483647)",
+                                "insert into volumes (volumeid, volumesize) values (1, -5)", "insert into maxtreeid values (0)"})
+            r.exec(QLatin1String(row));
+        Reader b(data.blobsPath());
+        b.exec(QStringLiteral("drop index TREEMP3ID3V11TREEID"));
+    }
+    start();
+    EXPECT_EQ(dm->GetLastTreeID(), QStringLiteral("212"));
+    stop();
+
+    Reader tree(data.treePath());
+    EXPECT_EQ(updateLog(tree), QStringList({QStringLiteral("1|a"), QStringLiteral("2|b")}) + laterTreeSteps());
+    EXPECT_EQ(tree.value(QStringLiteral("select list(f.rdb$field_type) from rdb$relation_fields rf join rdb$fields f on "
+                                        "f.rdb$field_name = rf.rdb$field_source where trim(rf.rdb$relation_name) || '.' || "
+                                        "trim(rf.rdb$field_name) in ('TREEFILES.FILESIZE', 'VOLUMES.VOLUMESIZE')")),
+              QStringLiteral("16,16"));
+    EXPECT_EQ(tree.value(QStringLiteral("select filesize from treefiles")), QStringLiteral("2147483647"));
+    EXPECT_EQ(tree.value(QStringLiteral("select volumesize from volumes")), QStringLiteral("-5"));
+    tree.exec(QStringLiteral("update treefiles set filesize = 5000000000"));
+    tree.exec(QStringLiteral("update volumes set volumesize = 9000000000000"));
+    EXPECT_EQ(tree.value(QStringLiteral("select filesize from treefiles")), QStringLiteral("5000000000"));
+    EXPECT_EQ(tree.value(QStringLiteral("select volumesize from volumes")), QStringLiteral("9000000000000"));
+    // MAX(TREEID) of each table that the new identifier reads is answered by a descending index.
+    EXPECT_EQ(tree.value(QStringLiteral("select list(trim(i.rdb$relation_name)) from (select * from rdb$indices "
+                                        "order by rdb$relation_name) i join rdb$index_segments s on s.rdb$index_name = "
+                                        "i.rdb$index_name where i.rdb$index_type = 1 and s.rdb$field_name = 'TREEID'")),
+              QStringLiteral("TREEBOOKS,TREEDB,TREEFILES,TREEMOVIES,TREENOTES,TREEPASSWORDS,TREEPEOPLE,TREETEXTS,TREEURLS"));
+    Reader blobs(data.blobsPath());
+    EXPECT_EQ(blobs.value(QStringLiteral("select count(*) from rdb$index_segments s join rdb$indices i on "
+                                         "i.rdb$index_name = s.rdb$index_name where i.rdb$relation_name = "
+                                         "'TREEMP3ID3V11' and s.rdb$field_name = 'TREEID'")),
+              QStringLiteral("1"));
 }
 
 TEST_F(DataModuleTest, NewIdentifiersComeFromTheLargestInUse)
@@ -201,30 +325,69 @@ TEST_F(DataModuleTest, CommitAndReopenCommitsPendingWorkAndReopensEverything)
     EXPECT_EQ(titles(dm->ftbm, "TITLE"), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
 }
 
-TEST_F(DataModuleTest, AlbumFollowsItsContactByBothIdentifiers)
+TEST_F(DataModuleTest, AlbumFollowsItsContactByBothIdentifiersAndToEachNewTreeId)
 {
     start();
     {
         db::Query* q = dm->IBQuery1;
         for (const char* s : {"insert into treepeople (treeid, treepid, fname) values ('700', '1', 'Bo')",
+                              "insert into treepeople (treeid, treepid, fname) values ('701', '1', 'Cy')",
                               "insert into treepeople_pics (treeid, treepid, description) values ('700', '1', 'mine')",
                               "insert into treepeople_pics (treeid, treepid, description) values ('700', '1', 'mine too')",
-                              "insert into treepeople_pics (treeid, treepid, description) values ('700', '2', 'other')"}) {
+                              "insert into treepeople_pics (treeid, treepid, description) values ('700', '2', 'other')",
+                              "insert into treepeople_pics (treeid, treepid, description) values ('701', '1', 'Cy''s')"}) {
             q->setSql(QLatin1String(s));
             q->execSql();
         }
     }
     dm->SaveAndOpenTreeDatabase();
     ASSERT_EQ(dm->ftbContacts->fieldByName(QStringLiteral("FNAME"))->asString(), QStringLiteral("Bo"));
-    QStringList album;
-    for (db::Table* t = dm->ftbContactPics; !t->eof(); t->next())
-        album << t->fieldByName(QStringLiteral("DESCRIPTION"))->asString();
-    EXPECT_EQ(album, (QStringList{QStringLiteral("mine"), QStringLiteral("mine too")}));
-    // Saving the contact gives it a new identifier: its album no longer matches.
+    auto album = [this] {
+        QStringList list;
+        for (db::Table* t = dm->ftbContactPics; !t->eof(); t->next())
+            list << t->fieldByName(QStringLiteral("DESCRIPTION"))->asString();
+        return list;
+    };
+    EXPECT_EQ(album(), (QStringList{QStringLiteral("mine"), QStringLiteral("mine too")}));
+
+    // Saved twice, the second time with a new album row still pending: each save gives the contact a new
+    // TREEID, and the album rows go with it.
     dm->ftbContacts->edit();
     dm->ftbContacts->fieldByName(QStringLiteral("TOWN"))->setAsString(QStringLiteral("Oslo"));
     dm->ftbContacts->post();
-    EXPECT_TRUE(dm->ftbContactPics->isEmpty());
+    EXPECT_EQ(album(), (QStringList{QStringLiteral("mine"), QStringLiteral("mine too")}));
+    dm->ftbContactPics->append();
+    dm->ftbContactPics->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QStringLiteral("new"));
+    dm->ftbContacts->edit();
+    dm->ftbContacts->fieldByName(QStringLiteral("TOWN"))->setAsString(QStringLiteral("Bergen"));
+    dm->SaveAndOpenTreeDatabase();
+    stop();
+
+    Reader tree(data.treePath());
+    const QString bo = tree.value(QStringLiteral("select treeid from treepeople where fname = 'Bo'"));
+    EXPECT_GT(bo.toInt(), 701);
+    EXPECT_EQ(tree.value(QStringLiteral("select town from treepeople where fname = 'Bo'")), QStringLiteral("Bergen"));
+    EXPECT_EQ(tree.value(QStringLiteral("select list(treeid || ':' || treepid || ':' || description) from (select * "
+                                        "from treepeople_pics order by description)")),
+              QStringLiteral("701:1:Cy's,%1:1:mine,%1:1:mine too,%1:1:new,%1:2:other").arg(bo));
+}
+
+TEST_F(DataModuleTest, AContactWhosePostFailsKeepsItsAlbum)
+{
+    start();
+    dm->IBQuery1->setSql(QStringLiteral("insert into treepeople (treeid, treepid, fname) values ('700', '1', 'Bo')"));
+    dm->IBQuery1->execSql();
+    dm->IBQuery1->setSql(QStringLiteral("insert into treepeople_pics (treeid, treepid) values ('700', '1')"));
+    dm->IBQuery1->execSql();
+    dm->SaveAndOpenTreeDatabase();
+    dm->ftbContacts->edit();
+    dm->ftbContacts->fieldByName(QStringLiteral("TOWN"))->setAsString(QString(51, QLatin1Char('x')));
+    EXPECT_THROW(dm->ftbContacts->post(), db::DbError);
+    dm->ftbContacts->cancel();
+    dm->SaveAndOpenTreeDatabase();
+    Reader tree(data.treePath());
+    EXPECT_EQ(tree.value(QStringLiteral("select list(treeid) from treepeople")), QStringLiteral("700"));
+    EXPECT_EQ(tree.value(QStringLiteral("select list(treeid) from treepeople_pics")), QStringLiteral("700"));
 }
 
 TEST_F(DataModuleTest, FailingPostStopsBeforeTheCommit)
@@ -237,6 +400,21 @@ TEST_F(DataModuleTest, FailingPostStopsBeforeTheCommit)
     EXPECT_EQ(dm->ftbNotes->state(), db::DataSetState::Insert);
     EXPECT_TRUE(dm->ftbTree->active());
     EXPECT_EQ(treeValue(QStringLiteral("select count(*) from treenotes")), QStringLiteral("0"));
+}
+
+TEST_F(DataModuleTest, SearchPagesOtherThanMoviesShowHitsOnlyEveryTimeTheModuleIsMade)
+{
+    // The module is made again and again on reused memory: what it decides must not depend on what the
+    // memory held before.
+    for (int round = 0; round < 20; ++round) {
+        auto module = std::make_unique<TdmMain>(data.settings());
+        for (db::Table* t : {module->ftbc, module->ftbu, module->ftbt, module->ftbb, module->ftbn, module->ftbp,
+                             module->ftbf}) {
+            ASSERT_TRUE(t->filtered()) << t->objectName().toStdString() << " round " << round;
+            ASSERT_EQ(t->filter(), QStringLiteral("SEARCH_RESULT='1'")) << t->objectName().toStdString();
+        }
+        ASSERT_FALSE(module->ftbm->filtered()) << "round " << round;
+    }
 }
 
 TEST_F(DataModuleTest, ClosingTheModuleCommitsWorkSinceTheLastCall)

@@ -560,6 +560,8 @@ void DataSet::post()
     m_state = DataSetState::Browse;
     notifyStateChanged();
     notifyDataChanged();
+    if (afterPost)
+        afterPost(*this);
 }
 
 void DataSet::cancel()

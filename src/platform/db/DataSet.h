@@ -103,6 +103,8 @@ public:
 
     // ---- events
     std::function<void(DataSet&)> beforePost;
+    /// Called once a post has written the row and the bound controls and detail datasets have followed it.
+    std::function<void(DataSet&)> afterPost;
     std::function<void(DataSet&)> beforeOpen;
 
     // ---- for fields and data sources

@@ -53,6 +53,9 @@ Database::~Database()
         close();
     } catch (...) {
     }
+    // A transaction may outlive its database (siblings under one owner are freed in creation order).
+    for (Transaction* t : std::vector<Transaction*>(m_transactions))
+        t->setDefaultDatabase(nullptr);
 }
 
 void Database::open()

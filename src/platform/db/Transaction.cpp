@@ -19,7 +19,8 @@ Transaction::~Transaction()
         endByDefaultAction();
     } catch (...) {
     }
-    for (DataSet* d : m_dataSets)
+    // Each dataset detaches itself from m_dataSets as it lets go: work on a copy.
+    for (DataSet* d : std::vector<DataSet*>(m_dataSets))
         d->setTransaction(nullptr);
     if (m_database)
         m_database->removeTransaction(this);
