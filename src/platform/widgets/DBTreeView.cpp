@@ -363,7 +363,14 @@ bool DBTreeView::event(QEvent* event)
 bool DBTreeView::viewportEvent(QEvent* event)
 {
     bool handled = false;
-    settled([&] { handled = QTreeWidget::viewportEvent(event); });
+    try {
+        settled([&] { handled = QTreeWidget::viewportEvent(event); });
+    } catch (...) {
+        // Qt delivers a mouse event through copies on its own stack, which an exception passing by would
+        // leak: the refusal goes up to the application's handler from a call of its own, right after.
+        QMetaObject::invokeMethod(
+            this, [error = std::current_exception()] { std::rethrow_exception(error); }, Qt::QueuedConnection);
+    }
     return handled;
 }
 
