@@ -18,7 +18,7 @@ constexpr int kRestMs = 400;
 } // namespace
 
 PageBreakMarks::PageBreakMarks(QTextEdit* editor, std::function<QPageLayout()> page)
-    : QWidget(editor), m_editor(editor), m_page(std::move(page))
+    : QWidget(editor), m_editor(editor), m_viewport(editor->viewport()), m_page(std::move(page))
 {
     setObjectName(QStringLiteral("pageBreakMarks"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -56,9 +56,9 @@ void PageBreakMarks::layOut()
 
 bool PageBreakMarks::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_editor->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        setGeometry(m_editor->viewport()->geometry());
-    if (watched == m_editor->viewport() && event->type() == QEvent::Show)
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        setGeometry(m_viewport->geometry());
+    if (watched == m_viewport && event->type() == QEvent::Show)
         m_pending.start();
     return QWidget::eventFilter(watched, event);
 }

@@ -40,6 +40,9 @@ private:
     void textChanged();
 
     QTextEdit* m_editor;
+    /// The editor's viewport, watched; kept so that the filter never asks the editor for it while the editor
+    /// is being destroyed (its QTextEdit part is gone by then).
+    QWidget* m_viewport;
     std::function<QPageLayout()> m_page;
     std::vector<int> m_starts;
     QTimer m_pending;
