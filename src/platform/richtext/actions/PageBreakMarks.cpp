@@ -24,7 +24,7 @@ PageBreakMarks::PageBreakMarks(QTextEdit* editor, std::function<QPageLayout()> p
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(editor->viewport()->geometry());
-    editor->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     m_pending.setSingleShot(true);
     m_pending.setInterval(kRestMs);
     connect(&m_pending, &QTimer::timeout, this, &PageBreakMarks::layOut);

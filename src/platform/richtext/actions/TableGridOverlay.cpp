@@ -74,7 +74,7 @@ void measure(QTextTable* table, QAbstractTextDocumentLayout* layout, TableLines&
 } // namespace
 
 TableGridOverlay::TableGridOverlay(QTextEdit* editor, Qt::PenStyle style)
-    : QWidget(editor), m_editor(editor), m_style(style)
+    : QWidget(editor), m_editor(editor), m_viewport(editor->viewport()), m_style(style)
 {
     setObjectName(QStringLiteral("tableGrid"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -92,8 +92,8 @@ TableGridOverlay::TableGridOverlay(QTextEdit* editor, Qt::PenStyle style)
 
 bool TableGridOverlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_editor->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        setGeometry(m_editor->viewport()->geometry());
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        setGeometry(m_viewport->geometry());
     return QWidget::eventFilter(watched, event);
 }
 

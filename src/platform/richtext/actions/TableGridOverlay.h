@@ -21,6 +21,8 @@ protected:
 
 private:
     QTextEdit* m_editor;
+    /// The editor's viewport, kept: while the editor is destroyed it must not be asked for it.
+    QWidget* m_viewport;
     Qt::PenStyle m_style;
 };
 

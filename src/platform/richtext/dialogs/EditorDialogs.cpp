@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace richtext {
@@ -72,17 +75,18 @@ class QtEditorDialogs : public EditorDialogs
 public:
     QString openFile(const DialogContext&, const QString& title, const QStringList& filters) override
     {
-        return QFileDialog::getOpenFileName(owner(), title, QString(), filters.join(QStringLiteral(";;")));
+        return remember(QFileDialog::getOpenFileName(owner(), title, folder(), filters.join(QStringLiteral(";;"))));
     }
 
     QString saveFile(const DialogContext&, const QString& title, const QStringList& filters, const QString& suggested,
                      int& filter) override
     {
         QString chosen = filters.value(filter);
-        const QString file = QFileDialog::getSaveFileName(owner(), title, suggested,
-                                                          filters.join(QStringLiteral(";;")), &chosen);
+        const QString start = QFileInfo(suggested).isAbsolute() ? suggested : QDir(folder()).filePath(suggested);
+        const QString file = QFileDialog::getSaveFileName(owner(), title, start, filters.join(QStringLiteral(";;")),
+                                                          &chosen);
         filter = std::max<int>(0, static_cast<int>(filters.indexOf(chosen)));
-        return file;
+        return remember(file);
     }
 
     void showSearch(const DialogContext& context, bool replacing, const FindOptions& initial,
@@ -142,7 +146,24 @@ public:
     }
 
 private:
+    /// The folder the file dialogs start in: the last one used, the user's documents at first.
+    QString folder() const
+    {
+        if (!m_folder.isEmpty())
+            return m_folder;
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QDir(documents).exists() ? documents : QDir::homePath();
+    }
+
+    QString remember(const QString& file)
+    {
+        if (!file.isEmpty())
+            m_folder = QFileInfo(file).absolutePath();
+        return file;
+    }
+
     QPointer<FindDialog> m_search;
+    QString m_folder;
 };
 
 EditorDialogs* g_installed = nullptr;

@@ -36,7 +36,7 @@ std::pair<int, int> linkRange(const QTextDocument& document, int position, const
 
 } // namespace
 
-LinkHover::LinkHover(DBRichViewEdit* editor) : QObject(editor), m_editor(editor)
+LinkHover::LinkHover(DBRichViewEdit* editor) : QObject(editor), m_editor(editor), m_widget(editor)
 {
     editor->viewport()->setMouseTracking(true);
     editor->viewport()->installEventFilter(this);
@@ -72,6 +72,9 @@ void LinkHover::mark(std::pair<int, int> range)
 
 bool LinkHover::eventFilter(QObject* watched, QEvent* event)
 {
+    // While the editor is destroyed it is no text editor any more: nothing to mark.
+    if (!qobject_cast<QTextEdit*>(m_widget))
+        return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::MouseMove)
         hoverAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     else if (event->type() == QEvent::Leave)

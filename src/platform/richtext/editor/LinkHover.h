@@ -29,6 +29,9 @@ private:
     void mark(std::pair<int, int> range);
 
     DBRichViewEdit* m_editor;
+    /// The editor as a widget, kept to tell whether it is still whole (its viewport's last events come while
+    /// the editor is destroyed).
+    QWidget* m_widget;
     std::pair<int, int> m_range{0, 0};
 };
 
