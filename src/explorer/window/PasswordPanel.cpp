@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cstring>
@@ -98,11 +99,13 @@ PasswordPanel::PasswordPanel(TForm1* form) : QObject(form)
             ui::handlerSlot(this, &PasswordPanel::aLbButton5Click, aLbButton5));
     connect(aLbButton6, &QPushButton::clicked, this,
             ui::handlerSlot(this, &PasswordPanel::aLbButton6Click, aLbButton6));
-    // Any change of the category page, the program's own included.
-    connect(form->pcCategories, &QTabWidget::currentChanged, this, [this, form] {
-        if (form->pcCategories->activePage() != form->tsPasswords)
-            PasswordsPageLeft();
-    });
+    // Any change of the category page, the program's own included; the edits go with the Passwords page when
+    // the window is destroyed.
+    connect(form->pcCategories, &QTabWidget::currentChanged, this,
+            [this, pages = form->pcCategories, passwords = QPointer<QWidget>(form->tsPasswords)] {
+                if (passwords && pages->activePage() != passwords)
+                    PasswordsPageLeft();
+            });
 }
 
 void PasswordPanel::PasswordsPageLeft()

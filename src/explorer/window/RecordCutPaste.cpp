@@ -32,7 +32,8 @@ const char* const kRecordNotFound = "The cut record was not found: it was saved 
 
 } // namespace
 
-RecordCutPaste::RecordCutPaste(TForm1* form) : QObject(form), m_form(form)
+RecordCutPaste::RecordCutPaste(TForm1* form)
+    : QObject(form), m_form(form), m_window(form), m_categoryPages(form->pcCategories)
 {
     setObjectName(QStringLiteral("RecordCutPaste"));
     menTreeItems = new QMenu(form->pcCategories);
@@ -61,18 +62,22 @@ void RecordCutPaste::popupMenu(const QPoint& at)
 
 bool RecordCutPaste::insideCategoryPages(const QWidget* widget) const
 {
-    return widget && (widget == m_form->pcCategories || m_form->pcCategories->isAncestorOf(widget));
+    return widget && (widget == m_categoryPages || m_categoryPages->isAncestorOf(widget));
 }
 
 void RecordCutPaste::onFocusChanged(QWidget* old, QWidget* now)
 {
+    // The focus also changes while the window is being destroyed, its own members gone already: only the
+    // category pages, as long as they live, and the window's address are looked at.
+    if (!m_categoryPages)
+        return;
     const bool wasInside = insideCategoryPages(old);
     const bool isInside = insideCategoryPages(now);
     if (isInside && !wasInside)
-        ui::guarded([this] { pcCategoriesEnter(m_form->pcCategories); });
+        ui::guarded([this] { pcCategoriesEnter(m_categoryPages); });
     // Focus going to another window (or to none) is no exit: the window keeps its focused control.
-    else if (wasInside && !isInside && now && now->window() == m_form)
-        ui::guarded([this] { pcCategoriesExit(m_form->pcCategories); });
+    else if (wasInside && !isInside && now && now->window() == m_window)
+        ui::guarded([this] { pcCategoriesExit(m_categoryPages); });
 }
 
 void RecordCutPaste::pcCategoriesEnter(QObject*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -47,4 +48,6 @@ private:
     bool insideCategoryPages(const QWidget* widget) const;
 
     TForm1* m_form;
+    QWidget* m_window;
+    QPointer<QWidget> m_categoryPages;
 };

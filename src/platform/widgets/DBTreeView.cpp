@@ -6,6 +6,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -356,22 +357,26 @@ void DBTreeView::settleMove()
 bool DBTreeView::event(QEvent* event)
 {
     bool handled = false;
-    settled([&] { handled = QTreeWidget::event(event); });
+    reported([&] { handled = QTreeWidget::event(event); });
     return handled;
 }
 
 bool DBTreeView::viewportEvent(QEvent* event)
 {
     bool handled = false;
-    try {
-        settled([&] { handled = QTreeWidget::viewportEvent(event); });
-    } catch (...) {
-        // Qt delivers a mouse event through copies on its own stack, which an exception passing by would
-        // leak: the refusal goes up to the application's handler from a call of its own, right after.
-        QMetaObject::invokeMethod(
-            this, [error = std::current_exception()] { std::rethrow_exception(error); }, Qt::QueuedConnection);
-    }
+    reported([&] { handled = QTreeWidget::viewportEvent(event); });
     return handled;
+}
+
+template <typename Work> void DBTreeView::reported(Work&& work)
+{
+    // The user's click or key: the error box shows the refusal here. Raised, it would unwind through the
+    // window framework's event delivery, which does not clean up after it.
+    try {
+        settled(std::forward<Work>(work));
+    } catch (const std::exception& error) {
+        ui::handleException(error);
+    }
 }
 
 void DBTreeView::onActiveChanged()

@@ -21,8 +21,8 @@ class ImageList;
 /// expanded and dropped when it is collapsed, so the tree never reads more of a large table than it shows.
 /// Selecting a node moves the table to the node's row; moving the table selects the node of its row when that
 /// node is shown. The selection and the table's row stay the same node: when the table cannot move (a pending
-/// post fails), the selection goes back to the node of its row and the error propagates once, to the caller of
-/// selectNode() or collapseAllNodes() or, for the user's clicks and keys, to the application's handler.
+/// post fails), the selection goes back to the node of its row and the error goes out once: raised to the caller
+/// of selectNode() or collapseAllNodes(), shown in the application's error box for the user's clicks and keys.
 /// Collapsing the parent of the selected node selects the parent, or keeps the node open when the table cannot
 /// move there. A node shows picture `icon field` of the image list, and the next picture while selected.
 /// `nodeClicked` follows a left mouse click on a node only; a right click opens the menu without selecting.
@@ -103,6 +103,8 @@ private:
     void settleMove();
     /// Runs work that may change the selection inside a MoveScope, then settles.
     template <typename Work> void settled(Work&& work);
+    /// settled(), a refusal shown in the application's error box instead of raised.
+    template <typename Work> void reported(Work&& work);
 
     /// Counts the running scopes (events, selectNode, collapseAllNodes) that settle a refused move.
     class MoveScope;
