@@ -18,7 +18,10 @@ cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 rm -f "$folder-configure.log"
 
 suppressions="$(pwd)/scripts/sanitizer-suppressions"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_init_order=1"
+# intercept_tls_get_addr=0: the leak check's walk of dynamic thread-local blocks meets a bogus block range
+# after libraries with thread-local data are loaded at run time (Firebird's engine plugin) and crashes its
+# tracer ("Tracer caught signal 11") in some checkouts; the blocks are not walked then.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_init_order=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions/ubsan.supp"
 
