@@ -144,23 +144,51 @@ void DataSet::setFieldDefs(const std::vector<FieldDef>& defs, bool firstColumnIs
 {
     m_dbKeyColumn = firstColumnIsDbKey;
     size_t first = firstColumnIsDbKey ? 1 : 0;
+    // Opened again on the same statement: the fields stand as they are.
+    if (m_fields.size() + first == defs.size()) {
+        bool same = true;
+        for (size_t i = first; same && i < defs.size(); ++i) {
+            const FieldDef& had = m_fields[i - first]->def();
+            const FieldDef& def = defs[i];
+            same = m_fields[i - first]->index() == static_cast<int>(i - first) && had.name == def.name &&
+                   had.kind == def.kind && had.size == def.size && had.scale == def.scale &&
+                   had.textBlob == def.textBlob;
+        }
+        if (same)
+            return;
+    }
+    // A query set to many statements in turn (a shared lookup query) meets the same column names again and
+    // again: a field object is kept for each name met and rebound, so that the objects do not pile up
+    // while no event loop runs to delete them.
     std::vector<Field*> fields;
     std::vector<Field*> unused(m_fields);
+    auto take = [](std::vector<Field*>& from, const QString& name) -> Field* {
+        auto it = std::find_if(from.begin(), from.end(), [&](Field* candidate) {
+            return candidate->fieldName().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == from.end())
+            return nullptr;
+        Field* f = *it;
+        from.erase(it);
+        return f;
+    };
     for (size_t i = first; i < defs.size(); ++i) {
         const FieldDef& def = defs[i];
         int index = static_cast<int>(i - first);
         Field* f = nullptr;
-        auto match = [&](Field* candidate) { return candidate->fieldName().compare(def.name, Qt::CaseInsensitive) == 0; };
-        if (auto it = std::find_if(m_declared.begin(), m_declared.end(), match); it != m_declared.end())
-            f = *it;
-        else if (auto it2 = std::find_if(unused.begin(), unused.end(), match); it2 != unused.end())
-            f = *it2;
-        if (f) {
+        auto declared = std::find_if(m_declared.begin(), m_declared.end(), [&](Field* candidate) {
+            return candidate->fieldName().compare(def.name, Qt::CaseInsensitive) == 0;
+        });
+        if (declared != m_declared.end()) {
+            f = *declared;
             unused.erase(std::remove(unused.begin(), unused.end(), f), unused.end());
-            f->rebind(def, index);
-        } else {
-            f = new Field(this, def, index);
+        } else if (!(f = take(unused, def.name))) {
+            f = take(m_spareFields, def.name);
         }
+        if (f)
+            f->rebind(def, index);
+        else
+            f = new Field(this, def, index);
         fields.push_back(f);
     }
     for (Field* declared : m_declared) {
@@ -168,7 +196,13 @@ void DataSet::setFieldDefs(const std::vector<FieldDef>& defs, bool firstColumnIs
             raiseDataSetError(displayName(), QStringLiteral("Field '%1' not found").arg(declared->fieldName()));
     }
     for (Field* f : unused) {
-        if (std::find(m_declared.begin(), m_declared.end(), f) == m_declared.end())
+        if (std::find(m_declared.begin(), m_declared.end(), f) != m_declared.end())
+            continue;
+        // A field whose column the statement no longer has reads as NULL until a statement has it again.
+        f->rebind(f->def(), -1);
+        if (m_spareFields.size() < kMaxSpareFields)
+            m_spareFields.push_back(f);
+        else
             f->deleteLater();
     }
     m_fields = std::move(fields);
@@ -191,12 +225,13 @@ bool DataSet::fetchRow(Row& row)
     unsigned n = static_cast<unsigned>(m_fields.size()) + (m_dbKeyColumn ? 1 : 0);
     row.values.resize(m_fields.size());
     unsigned i = 0;
+    const std::vector<fb::ColumnLayout>& columns = *c.columns;
     if (m_dbKeyColumn) {
-        row.dbKey = fb::decode(c.meta, c.buffer.data(), 0).toByteArray();
+        row.dbKey = fb::decode(columns[0], c.buffer.data()).toByteArray();
         i = 1;
     }
     for (; i < n; ++i)
-        row.values[i - (m_dbKeyColumn ? 1 : 0)] = fb::decode(c.meta, c.buffer.data(), i);
+        row.values[i - (m_dbKeyColumn ? 1 : 0)] = fb::decode(columns[i], c.buffer.data());
     return true;
 }
 

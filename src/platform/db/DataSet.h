@@ -165,6 +165,9 @@ protected:
 
     std::vector<Field*> m_fields;
     std::vector<Field*> m_declared;
+    /// Field objects of columns the current statement lacks, kept for the next statement that has them.
+    std::vector<Field*> m_spareFields;
+    static constexpr std::size_t kMaxSpareFields = 256;
 
 private:
     friend class Field;

@@ -103,109 +103,129 @@ std::vector<FieldDef> describe(IMessageMetadata* meta)
     });
 }
 
-QVariant decode(IMessageMetadata* meta, const unsigned char* buffer, unsigned i)
+std::vector<ColumnLayout> layoutOf(IMessageMetadata* meta)
 {
     Status st;
-    return guarded([&]() -> QVariant {
-        if (*reinterpret_cast<const short*>(buffer + meta->getNullOffset(&st, i)))
-            return {};
-        const unsigned char* p = buffer + meta->getOffset(&st, i);
-        unsigned type = meta->getType(&st, i) & ~1u;
-        int scale = meta->getScale(&st, i);
-        auto scaled = [scale](qint64 v) -> QVariant {
-            if (scale >= 0)
-                return QVariant(v);
-            double d = static_cast<double>(v);
-            for (int k = 0; k < -scale; ++k)
-                d /= 10.0;
-            return QVariant(d);
-        };
-        switch (type) {
-        case SQL_SHORT: {
-            qint16 v;
-            std::memcpy(&v, p, sizeof v);
-            return scaled(v);
+    return guarded([&] {
+        std::vector<ColumnLayout> columns(meta->getCount(&st));
+        for (unsigned i = 0; i < columns.size(); ++i) {
+            ColumnLayout& c = columns[i];
+            c.type = meta->getType(&st, i) & ~1u;
+            c.scale = meta->getScale(&st, i);
+            c.charset = meta->getCharSet(&st, i);
+            c.length = meta->getLength(&st, i);
+            c.offset = meta->getOffset(&st, i);
+            c.nullOffset = meta->getNullOffset(&st, i);
         }
-        case SQL_LONG: {
-            qint32 v;
-            std::memcpy(&v, p, sizeof v);
-            return scaled(v);
-        }
-        case SQL_INT64: {
-            qint64 v;
-            std::memcpy(&v, p, sizeof v);
-            return scaled(v);
-        }
-        case SQL_FLOAT: {
-            float v;
-            std::memcpy(&v, p, sizeof v);
-            return QVariant(static_cast<double>(v));
-        }
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: {
-            double v;
-            std::memcpy(&v, p, sizeof v);
-            return QVariant(v);
-        }
-        case SQL_VARYING: {
-            unsigned short len;
-            std::memcpy(&len, p, sizeof len);
-            const char* data = reinterpret_cast<const char*>(p + 2);
-            if (meta->getCharSet(&st, i) == kCharsetOctets)
-                return QVariant(QByteArray(data, len));
-            return QVariant(QString::fromUtf8(data, len));
-        }
-        case SQL_TEXT: {
-            unsigned len = meta->getLength(&st, i);
-            const char* data = reinterpret_cast<const char*>(p);
-            unsigned charset = meta->getCharSet(&st, i);
-            if (charset == kCharsetOctets)
-                return QVariant(QByteArray(data, static_cast<int>(len)));
-            QString s = QString::fromUtf8(data, static_cast<int>(len));
-            int chars = static_cast<int>(len) / bytesPerChar(charset);
-            if (s.size() > chars)
-                s.truncate(chars);
-            return QVariant(s);
-        }
-        case SQL_TYPE_DATE: {
-            ISC_DATE d;
-            std::memcpy(&d, p, sizeof d);
-            unsigned y, m, day;
-            util()->decodeDate(d, &y, &m, &day);
-            return QVariant(QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(day)));
-        }
-        case SQL_TYPE_TIME: {
-            ISC_TIME t;
-            std::memcpy(&t, p, sizeof t);
-            unsigned h, mi, s, frac;
-            util()->decodeTime(t, &h, &mi, &s, &frac);
-            return QVariant(QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s),
-                                  static_cast<int>(frac / 10)));
-        }
-        case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP ts;
-            std::memcpy(&ts, p, sizeof ts);
-            unsigned y, m, day, h, mi, s, frac;
-            util()->decodeDate(ts.timestamp_date, &y, &m, &day);
-            util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &frac);
-            return QVariant(QDateTime(QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(day)),
-                                      QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s),
-                                            static_cast<int>(frac / 10))));
-        }
-        case SQL_BLOB: {
-            ISC_QUAD q;
-            std::memcpy(&q, p, sizeof q);
-            BlobId id;
-            id.high = static_cast<quint32>(q.gds_quad_high);
-            id.low = q.gds_quad_low;
-            return QVariant::fromValue(id);
-        }
-        case SQL_BOOLEAN:
-            return QVariant(*p != 0);
-        default:
-            return {};
-        }
+        return columns;
     });
+}
+
+QVariant decode(IMessageMetadata* meta, const unsigned char* buffer, unsigned i)
+{
+    return decode(layoutOf(meta).at(i), buffer);
+}
+
+QVariant decode(const ColumnLayout& column, const unsigned char* buffer)
+{
+    short isNull;
+    std::memcpy(&isNull, buffer + column.nullOffset, sizeof isNull);
+    if (isNull)
+        return {};
+    const unsigned char* p = buffer + column.offset;
+    const int scale = column.scale;
+    auto scaled = [scale](qint64 v) -> QVariant {
+        if (scale >= 0)
+            return QVariant(v);
+        double d = static_cast<double>(v);
+        for (int k = 0; k < -scale; ++k)
+            d /= 10.0;
+        return QVariant(d);
+    };
+    switch (column.type) {
+    case SQL_SHORT: {
+        qint16 v;
+        std::memcpy(&v, p, sizeof v);
+        return scaled(v);
+    }
+    case SQL_LONG: {
+        qint32 v;
+        std::memcpy(&v, p, sizeof v);
+        return scaled(v);
+    }
+    case SQL_INT64: {
+        qint64 v;
+        std::memcpy(&v, p, sizeof v);
+        return scaled(v);
+    }
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, p, sizeof v);
+        return QVariant(static_cast<double>(v));
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v;
+        std::memcpy(&v, p, sizeof v);
+        return QVariant(v);
+    }
+    case SQL_VARYING: {
+        unsigned short len;
+        std::memcpy(&len, p, sizeof len);
+        const char* data = reinterpret_cast<const char*>(p + 2);
+        if (column.charset == kCharsetOctets)
+            return QVariant(QByteArray(data, len));
+        return QVariant(QString::fromUtf8(data, len));
+    }
+    case SQL_TEXT: {
+        const char* data = reinterpret_cast<const char*>(p);
+        const auto len = static_cast<int>(column.length);
+        if (column.charset == kCharsetOctets)
+            return QVariant(QByteArray(data, len));
+        QString s = QString::fromUtf8(data, len);
+        const int chars = len / bytesPerChar(column.charset);
+        if (s.size() > chars)
+            s.truncate(chars);
+        return QVariant(s);
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, p, sizeof d);
+        unsigned y, m, day;
+        util()->decodeDate(d, &y, &m, &day);
+        return QVariant(QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(day)));
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, p, sizeof t);
+        unsigned h, mi, s, frac;
+        util()->decodeTime(t, &h, &mi, &s, &frac);
+        return QVariant(
+            QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s), static_cast<int>(frac / 10)));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, sizeof ts);
+        unsigned y, m, day, h, mi, s, frac;
+        util()->decodeDate(ts.timestamp_date, &y, &m, &day);
+        util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &frac);
+        return QVariant(QDateTime(
+            QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(day)),
+            QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s), static_cast<int>(frac / 10))));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD q;
+        std::memcpy(&q, p, sizeof q);
+        BlobId id;
+        id.high = static_cast<quint32>(q.gds_quad_high);
+        id.low = q.gds_quad_low;
+        return QVariant::fromValue(id);
+    }
+    case SQL_BOOLEAN:
+        return QVariant(*p != 0);
+    default:
+        return {};
+    }
 }
 
 InputMessage::~InputMessage()
@@ -411,6 +431,8 @@ void Statement::reset()
     m_inputFormats.clear();
     releaseQuietly(m_in);
     releaseQuietly(m_out);
+    m_outDefs.clear();
+    m_outLayout.reset();
     if (m_stmt) {
         try {
             Status st;
@@ -436,6 +458,8 @@ void Statement::prepare(IAttachment* attachment, ITransaction* transaction, cons
         m_in = m_stmt->getInputMetadata(&st);
         m_out = m_stmt->getOutputMetadata(&st);
     });
+    m_outDefs = describe(m_out);
+    m_outLayout = std::make_shared<const std::vector<ColumnLayout>>(layoutOf(m_out));
 }
 
 unsigned Statement::affectedRecords() const
@@ -462,6 +486,7 @@ std::unique_ptr<Cursor> Statement::openCursor(ITransaction* transaction, const s
         cursor->transaction = transaction;
         m_out->addRef();
         cursor->meta = m_out;
+        cursor->columns = m_outLayout;
         cursor->buffer.assign(m_out->getMessageLength(&st), 0);
         cursor->resultSet = m_stmt->openCursor(&st, transaction, input.metadata(), input.buffer(), m_out, 0);
         return cursor;
@@ -483,7 +508,7 @@ std::vector<QVariant> Statement::execute(ITransaction* transaction, const std::v
             *affected = static_cast<unsigned>(m_stmt->getAffectedRecords(&st));
         std::vector<QVariant> result;
         for (unsigned i = 0; i < outCount; ++i)
-            result.push_back(decode(m_out, out.data(), i));
+            result.push_back(decode((*m_outLayout)[i], out.data()));
         return result;
     });
 }

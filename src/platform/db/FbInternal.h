@@ -52,6 +52,20 @@ template <class F> auto guarded(F&& f) -> decltype(f())
 
 /// The field definitions of a message (aliases as names).
 std::vector<FieldDef> describe(IMessageMetadata* meta);
+
+/// Where and how one column of a message lies in its buffer, read once from the message's metadata.
+struct ColumnLayout
+{
+    unsigned type = 0; ///< SQL type without the nullable bit
+    int scale = 0;
+    unsigned charset = 0;
+    unsigned length = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+std::vector<ColumnLayout> layoutOf(IMessageMetadata* meta);
+/// Decodes one column of a message buffer.
+QVariant decode(const ColumnLayout& column, const unsigned char* buffer);
 /// Decodes field i of a message buffer.
 QVariant decode(IMessageMetadata* meta, const unsigned char* buffer, unsigned i);
 
@@ -102,6 +116,7 @@ struct Cursor
     fb::ITransaction* transaction = nullptr;
     fb::IResultSet* resultSet = nullptr;
     fb::IMessageMetadata* meta = nullptr;
+    std::shared_ptr<const std::vector<fb::ColumnLayout>> columns; ///< the layout of meta
     std::vector<unsigned char> buffer;
     ~Cursor();
 };
@@ -128,6 +143,8 @@ public:
     bool returnsCursor() const;
     IMessageMetadata* inputMetadata() const { return m_in; }
     IMessageMetadata* outputMetadata() const { return m_out; }
+    /// The field definitions of the output, read once when the statement is prepared.
+    const std::vector<FieldDef>& outputDefs() const { return m_outDefs; }
 
     std::unique_ptr<Cursor> openCursor(ITransaction* transaction, const std::vector<QVariant>& values);
     /// Executes; when the statement returns one row (RETURNING, singleton), its values are given back.
@@ -142,6 +159,8 @@ private:
     IMessageMetadata* m_in = nullptr;
     IMessageMetadata* m_out = nullptr;
     unsigned m_type = 0;
+    std::vector<FieldDef> m_outDefs;
+    std::shared_ptr<const std::vector<ColumnLayout>> m_outLayout;
     std::map<std::vector<unsigned>, IMessageMetadata*> m_inputFormats;
 };
 

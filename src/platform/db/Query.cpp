@@ -5,6 +5,8 @@
 #include "FbInternal.h"
 #include "Transaction.h"
 
+#include <QSet>
+
 namespace db {
 
 struct Query::Prepared
@@ -19,9 +21,19 @@ Query::~Query()
     m_stmt->statement.reset();
 }
 
+void Query::setPositionalSql(const QString& sql)
+{
+    setSql(QString());
+    m_sql = sql;
+    m_parsedSql = sql;
+    m_positional = true;
+}
+
 void Query::setSql(const QString& sql)
 {
     close();
+    m_positional = false;
+    m_positionalValues.clear();
     m_sql = sql;
     m_stmt->statement.reset();
     m_prepared = false;
@@ -95,6 +107,25 @@ void Query::setParam(const QString& name, const QVariant& value)
     m_params.emplace_back(name.toUpper(), value);
 }
 
+void Query::setParamValues(const std::vector<QVariant>& values)
+{
+    if (m_positional) {
+        m_positionalValues = values;
+        return;
+    }
+    if (values.size() != static_cast<std::size_t>(m_paramNames.size()))
+        raiseDataSetError(displayName(), QStringLiteral("The statement has %1 parameters, %2 values given")
+                                             .arg(m_paramNames.size())
+                                             .arg(values.size()));
+    m_params.clear();
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < m_paramNames.size(); ++i)
+        if (!seen.contains(m_paramNames[i])) {
+            seen.insert(m_paramNames[i]);
+            m_params.emplace_back(m_paramNames[i], values[static_cast<std::size_t>(i)]);
+        }
+}
+
 QVariant Query::param(const QString& name) const
 {
     for (const auto& [known, value] : m_params)
@@ -129,7 +160,19 @@ void Query::releaseStatement()
 
 std::vector<QVariant> Query::paramValues() const
 {
+    if (m_positional)
+        return m_positionalValues;
+    // Values set in the order of the placeholders (each name once) are taken as they stand.
+    bool inOrder = m_params.size() == static_cast<std::size_t>(m_paramNames.size());
+    for (std::size_t i = 0; inOrder && i < m_params.size(); ++i)
+        inOrder = m_params[i].first == m_paramNames[static_cast<qsizetype>(i)];
     std::vector<QVariant> values;
+    if (inOrder) {
+        values.reserve(m_params.size());
+        for (const auto& [name, value] : m_params)
+            values.push_back(value);
+        return values;
+    }
     values.reserve(m_paramNames.size());
     for (const QString& name : m_paramNames)
         values.push_back(param(name));
@@ -149,7 +192,7 @@ void Query::openCursor()
         setCursor(nullptr);
         return;
     }
-    setFieldDefs(fb::describe(m_stmt->statement.outputMetadata()), false);
+    setFieldDefs(m_stmt->statement.outputDefs(), false);
     setCursor(m_stmt->statement.openCursor(transaction()->handle(), paramValues()));
 }
 

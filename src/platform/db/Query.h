@@ -18,6 +18,9 @@ public:
 
     /// Sets the statement text; closes the query and forgets the prepared statement and parameters.
     void setSql(const QString& sql);
+    /// Sets a statement whose parameters are the plain placeholders "?", given by setParamValues; its text is
+    /// passed on as it stands (":name" inside it is no parameter: a block's variable, for instance).
+    void setPositionalSql(const QString& sql);
     QString sql() const { return m_sql; }
     void clearSql() { setSql(QString()); }
     /// Keeps only the current row while reading (a one-way cursor).
@@ -26,6 +29,10 @@ public:
     /// A parameter of the statement by name (without the colon); values may be set before preparing.
     /// Accepted values: null, integers, doubles, text, QByteArray (blob or binary text), QDate.
     void setParam(const QString& name, const QVariant& value);
+    /// Sets every parameter at once: one value per placeholder, in the order of the statement text (a name
+    /// met twice takes the value of its first place). For statements with many parameters, and the only
+    /// way to set those of a positional statement.
+    void setParamValues(const std::vector<QVariant>& values);
     QVariant param(const QString& name) const;
     QStringList paramNames() const { return m_paramNames; }
 
@@ -50,6 +57,8 @@ private:
     QStringList m_paramNames;          // one per placeholder, in order
     std::vector<std::pair<QString, QVariant>> m_params; // upper-case name and value
     bool m_prepared = false;
+    bool m_positional = false;
+    std::vector<QVariant> m_positionalValues;
     int m_rowsAffected = 0;
     bool m_countKnown = true;
     struct Prepared;

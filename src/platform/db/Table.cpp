@@ -151,7 +151,7 @@ void Table::openCursor()
     if (order.isEmpty() && m_filtered && !m_filterField.isEmpty() && m_masterFields.isEmpty())
         order = QStringLiteral(" ORDER BY T.%1").arg(quoted(m_filterField));
     prepareIfNeeded(m_stmts->forward, baseSelect() + whereClause(QString()) + order);
-    setFieldDefs(fb::describe(m_stmts->forward.outputMetadata()), true);
+    setFieldDefs(m_stmts->forward.outputDefs(), true);
     m_columns.clear();
     for (Field* f : m_fields)
         m_columns.push_back(f->fieldName());

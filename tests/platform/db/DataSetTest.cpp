@@ -1,3 +1,4 @@
+#include "platform/db/BlockWriter.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -310,6 +311,56 @@ TEST_F(DataSetTest, FilterShowsOnlyMatchingRowsAndOneWayQueryReadsAll)
     EXPECT_LE(q.bufferedCount(), 1);
     q.first(); // read anew
     EXPECT_EQ(q.field(0)->asString(), QStringLiteral("1"));
+}
+
+TEST_F(DataSetTest, AQuerySetToManyStatementsInTurnKeepsOneFieldPerColumnName)
+{
+    exec({QStringLiteral("INSERT INTO FOLDERS VALUES (1, 'folder')"),
+          QStringLiteral("INSERT INTO ITEMS (ID, PID, NAME) VALUES (10, 1, 'item')")});
+    const QString statements[] = {QStringLiteral("select * from items where id = 10"),
+                                  QStringLiteral("select * from folders where id = 1"),
+                                  QStringLiteral("select count(*) cc from items")};
+    Query q;
+    q.setTransaction(&tr);
+    q.setSql(statements[0]);
+    q.open();
+    Field* pid = q.fieldByName(QStringLiteral("PID"));
+    Field* name = q.fieldByName(QStringLiteral("NAME"));
+    // No event loop runs here: field objects left for later deletion would pile up with every statement.
+    for (int round = 0; round < 200; ++round) {
+        for (const QString& sql : statements) {
+            q.close();
+            q.setSql(sql);
+            q.open();
+        }
+    }
+    EXPECT_LE(q.findChildren<Field*>().size(), 9) << "one field object per column name met";
+
+    q.setSql(statements[1]);
+    q.open();
+    EXPECT_TRUE(pid->isNull()) << "a column the statement lacks reads as NULL";
+    EXPECT_EQ(name->asString(), QStringLiteral("folder"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NAME")), name);
+    q.setSql(statements[0]);
+    q.open();
+    EXPECT_EQ(pid->asString(), QStringLiteral("1"));
+    EXPECT_EQ(name->asString(), QStringLiteral("item"));
+}
+
+TEST_F(DataSetTest, BlockWriterWritesEveryRowInBlocksAndTheRest)
+{
+    BlockWriter writer(&tr, {QStringLiteral("i integer"), QStringLiteral("n varchar(10)"), QStringLiteral("d blob sub_type 0")},
+                       QStringLiteral("insert into items (id, name, data) values (:i, :n, :d)"), 3);
+    for (int i = 1; i <= 7; ++i)
+        writer.add({i, i == 4 ? QVariant() : QVariant(QStringLiteral("n:i'%1").arg(i)), QByteArray(i, char(i))});
+    EXPECT_EQ(readBack(QStringLiteral("select count(*) from items")), QStringLiteral("0")) << "nothing committed yet";
+    writer.flush();
+    tr.commit();
+    EXPECT_EQ(readBack(QStringLiteral("select count(*) from items")), QStringLiteral("7"));
+    EXPECT_EQ(readBack(QStringLiteral("select list(name, '|') from (select name from items order by id)")),
+              QStringLiteral("n:i'1|n:i'2|n:i'3|n:i'5|n:i'6|n:i'7"));
+    EXPECT_EQ(readBack(QStringLiteral("select sum(octet_length(data)) from items")), QStringLiteral("28"));
+    EXPECT_EQ(readBack(QStringLiteral("select count(*) from items where name is null and id = 4")), QStringLiteral("1"));
 }
 
 TEST_F(DataSetTest, ClosingTheConnectionRunsTheDefaultAction)
