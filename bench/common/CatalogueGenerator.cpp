@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -21,6 +22,9 @@ namespace {
 
 const char* const kFiles[] = {"treedb.gdb", "blobsdb.gdb"};
 const char* const kHit = "holiday";
+const char* const kWideHit = "summer";
+// Raised whenever the generated rows change, so that a catalogue cached by an earlier generator is not used.
+constexpr int kGeneratorVersion = 2;
 
 void copyPair(const QString& from, const QString& to)
 {
@@ -34,19 +38,14 @@ void copyPair(const QString& from, const QString& to)
     }
 }
 
-datastore::DataSettings settingsFor(const QString& folder)
-{
-    datastore::DataSettings s = datastore::DataSettings::load();
-    s.dataFolder = folder;
-    return s;
-}
-
 QString fileName(qint64 n)
 {
     static const char* const stems[] = {"IMG_", "document ", "Track ", "report-final-version-", "a", "holiday photo "};
     static const char* const exts[] = {".jpg", ".txt", ".mp3", ".pdf", ".png", ".doc"};
     if (n % 100 == 7)
         return QStringLiteral("%1 %2%3").arg(QLatin1String(kHit)).arg(n).arg(QLatin1String(exts[n % 6]));
+    if (n % 10 == 3)
+        return QStringLiteral("%1 %2%3").arg(QLatin1String(kWideHit)).arg(n).arg(QLatin1String(exts[n % 6]));
     int stem = static_cast<int>(n % 5); // the hit stem is kept for the one file in a hundred above
     return QLatin1String(stems[stem]) + QString::number(n * 7919 % 100000) + QLatin1String(exts[(n / 5) % 6]);
 }
@@ -172,11 +171,12 @@ void makeEmptyPair(const QString& folder)
 
 CatalogueFacts makeLargeCatalogue(const QString& folder, const CatalogueSize& size)
 {
-    QString cache = QDir(shippedFolder() + QStringLiteral("/../bench-data/large-%1-%2-%3-%4")
+    QString cache = QDir(shippedFolder() + QStringLiteral("/../bench-data/large-v%5-%1-%2-%3-%4")
                              .arg(size.volumes)
                              .arg(size.folders)
                              .arg(size.files)
-                             .arg(size.recordsPerCategory))
+                             .arg(size.recordsPerCategory)
+                             .arg(kGeneratorVersion))
                         .absolutePath();
     QString factsFile = cache + QStringLiteral("/facts.txt");
     if (!QFileInfo::exists(factsFile)) {
@@ -192,10 +192,11 @@ CatalogueFacts makeLargeCatalogue(const QString& folder, const CatalogueSize& si
             dm.SaveAndOpenTreeDatabase();
         }
         facts.hitText = QLatin1String(kHit);
+        facts.wideHitText = QLatin1String(kWideHit);
         QFile f(factsFile);
         if (!f.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write the catalogue facts");
-        f.write((facts.deepFolderId + QLatin1Char('\n') + facts.hitText + QLatin1Char('\n')).toUtf8());
+        f.write(QStringList{facts.deepFolderId, facts.hitText, facts.wideHitText}.join(QLatin1Char('\n')).toUtf8());
         std::fprintf(stderr, "Generated in %.1f s\n", timer.elapsed() / 1000.0);
     }
     copyPair(cache, folder);
@@ -206,7 +207,25 @@ CatalogueFacts makeLargeCatalogue(const QString& folder, const CatalogueSize& si
     CatalogueFacts facts;
     facts.deepFolderId = lines.value(0);
     facts.hitText = lines.value(1);
+    facts.wideHitText = lines.value(2);
     return facts;
+}
+
+datastore::DataSettings settingsFor(const QString& folder)
+{
+    datastore::DataSettings s = datastore::DataSettings::load();
+    s.dataFolder = folder;
+    return s;
+}
+
+void printTargets(const std::vector<Target>& targets)
+{
+    double worst = 0;
+    for (const Target& t : targets) {
+        std::printf("%s: %.2f (target %g)\n", t.what.c_str(), t.measured, t.target);
+        worst = std::max(worst, t.measured / t.target);
+    }
+    std::printf("ratio: %.2f\n", worst);
 }
 
 long peakMemoryKiB()

@@ -2,6 +2,13 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
+namespace datastore {
+struct DataSettings;
+}
+
 namespace bench {
 
 /// The size of a generated catalogue.
@@ -17,7 +24,9 @@ struct CatalogueSize
 struct CatalogueFacts
 {
     QString deepFolderId;   ///< a scanned folder six levels below the Files root
-    QString hitText;        ///< a text found in about one file name in a hundred
+    QString hitText;        ///< a text found in one file name in a hundred
+    QString wideHitText;    ///< a text found in one file name in ten
+    int sampleVolumeId = 1; ///< the VOLUMEID of a volume holding its share of the files (100,000 by default)
 };
 
 /// The folder of the shipped pair built by tools/makedb.
@@ -32,5 +41,20 @@ CatalogueFacts makeLargeCatalogue(const QString& folder, const CatalogueSize& si
 
 /// Peak resident memory of this process in KiB.
 long peakMemoryKiB();
+
+/// The data settings of a data folder made by the functions above.
+datastore::DataSettings settingsFor(const QString& folder);
+
+/// A figure a benchmark measured, with the target it must stay within.
+struct Target
+{
+    std::string what;
+    double measured;
+    double target;
+};
+
+/// Prints each figure with its target and, as the last line, "ratio: X" with X the largest measured / target
+/// (at most 1.0 when every target is met).
+void printTargets(const std::vector<Target>& targets);
 
 } // namespace bench

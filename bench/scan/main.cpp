@@ -1,4 +1,4 @@
-// The scan of a generated folder tree against find walking the same tree, in the same run.
+// The scan of a generated folder tree, committed, against find walking the same tree, in the same run.
 
 #include "common/CatalogueGenerator.h"
 
@@ -24,6 +24,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr double kTarget = 5.0; // the scan's wall time over find's
 
 struct TreeSize
 {
@@ -110,9 +112,7 @@ bool timeScan(const QString& root, const TreeSize& size, Times& times)
 {
     QTemporaryDir dataDir;
     bench::makeEmptyPair(dataDir.path());
-    datastore::DataSettings s = datastore::DataSettings::load();
-    s.dataFolder = dataDir.path();
-    TdmMain dm(s);
+    TdmMain dm(bench::settingsFor(dataDir.path()));
     dmMain = &dm;
     dm.StartDatabases();
 
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     std::printf("scan: %.3f s, %.0f files per second, processor %.3f s (median of 3, commit-and-reopen included)\n",
                 scan.wall, size.files / scan.wall, scan.cpu);
     std::printf("find -printf '%%s %%T@ %%p\\n': %.3f s, processor %.3f s (median of 3)\n", find.wall, find.cpu);
-    std::printf("processor ratio: %.2f\n", scan.cpu / find.cpu);
-    std::printf("ratio: %.2f\n", scan.wall / find.wall);
+    std::printf("processor time, scan / find: %.2f (no target)\n", scan.cpu / find.cpu);
+    bench::printTargets({{"scan / find", scan.wall / find.wall, kTarget}});
     return 0;
 }
