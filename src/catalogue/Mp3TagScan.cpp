@@ -41,12 +41,13 @@ void ScanVolumeId3v1Tags(const Mp3ScanProgress& progress)
     int n = 1;
     db::Query* write = dmMain->IBQuery2;
     Id3v1 tag;
+    FilePaths paths;
     while (!files->eof()) {
         progress.setPosition(n);
         const QString treeId = fieldText(files, "treeid");
         const QString treePid = fieldText(files, "treepid");
         // The reader reports an unreadable or untagged file as empty texts, never as an error.
-        tag.setFileName(FormTreeFilePath(treeId));
+        tag.setFileName(paths.path(treeId));
 
         write->close();
         write->setSql(QStringLiteral("delete from treemp3id3v11 where treeid = :treeid"));

@@ -30,10 +30,11 @@ void BuildVolumeThumbnails(PictureFiles& pictures, int quality, const ThumbnailB
         OpenCountedRows(files, volumePictureCountStatement(volumeId), volumePictureRowsStatement(volumeId));
     progress.setMaximum(count);
     int n = 1;
+    FilePaths paths;
     while (!files->eof()) {
         progress.setPosition(n);
         const QString treeId = fieldText(files, "treeid");
-        if (pictures.LoadPictureFileIntoSquare(FormTreeFilePath(treeId))) {
+        if (pictures.LoadPictureFileIntoSquare(paths.path(treeId))) {
             const QByteArray jpeg = JpegPicture::compress(pictures.ImageSquare()->bitmap(), quality).data();
             StoreThumbnail(treeId, fieldText(files, "treepid"), jpeg);
         }

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+using catalogue::FilePaths;
 using catalogue::FormTreeFilePath;
 using catalogue::FormTreePath;
 using testsupport::Reader;
@@ -155,14 +156,61 @@ TEST_F(DiskPathTest, EveryScannedFileIsFoundAgainByItsPath)
                     .rows(QStringLiteral("select treeid, filesize from treefiles where volumeid = ") + w);
     ASSERT_EQ(rows.size(), static_cast<size_t>(made.size()));
     QStringList found;
+    FilePaths paths;
     for (auto& row : rows) {
         QString path = FormTreeFilePath(row[0].toString());
         EXPECT_EQ(QFileInfo(path).size(), row[1].toLongLong()) << path.toStdString();
+        EXPECT_EQ(paths.path(row[0].toString()), path);
         found << path;
     }
     found.sort();
     made.sort();
     EXPECT_EQ(found, made);
+}
+
+TEST_F(DiskPathTest, PathsOfALoopAreTheSingleLookupsInAnyOrder)
+{
+    // Folders of some depth on a second volume, then chains broken in several ways at once.
+    QTemporaryDir other;
+    for (const char* folder : {"a/b/c", "a/d", "e/f/g", "h/i", "j/k", "l/m"}) {
+        ASSERT_TRUE(QDir(other.path()).mkpath(QLatin1String(folder)));
+        makeFile(other.path() + QLatin1Char('/') + QLatin1String(folder) + QStringLiteral("/x.txt"));
+        makeFile(other.path() + QLatin1Char('/') + QLatin1String(folder) + QStringLiteral("/y.txt"));
+    }
+    makeFile(other.path() + QStringLiteral("/top.txt"));
+    const QString w = dm->GetLastVolumeID();
+    catalogue::DiskScan scan;
+    ASSERT_TRUE(scan.StartFileScanLocation(other.path() + QLatin1Char('/')));
+    auto node = [&](const char* name) {
+        return value(QStringLiteral("select treeid from treedb where volumeid = %1 and nodename = '%2'")
+                         .arg(w, QLatin1String(name)));
+    };
+    exec(QStringLiteral("update treedb set treepid = 99999 where treeid = ") + node("e"));        // parent missing
+    exec(QStringLiteral("update treedb set treepid = %1 where treeid = %2").arg(node("i"), node("h"))); // a loop
+    exec(QStringLiteral("update treedb set treepid = 210 where treeid = ") + node("j"));          // under the root
+    exec(QStringLiteral("update treedb set treepid = null where treeid = ") + node("l"));         // parent empty
+    exec(QStringLiteral("update treefiles set volumeid = 99 where filename = 'y.txt'"));          // no volume row
+    exec(QStringLiteral("update treedb set nodename = 'b''s' where treeid = ") + node("b"));
+
+    QStringList ids;
+    for (const auto& row : Reader(started->treePath()).rows(QStringLiteral("select treeid from treefiles")))
+        ids << row[0].toString();
+    ids << QStringLiteral("987654");
+    QStringList expected;
+    for (const QString& id : ids)
+        expected << FormTreeFilePath(id);
+    ASSERT_TRUE(expected.contains(other.path() + QStringLiteral("/a/b's/c/x.txt")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("a/d/y.txt")));
+    ASSERT_GE(expected.count(QString()), 9);
+
+    for (bool reversed : {false, true}) {
+        FilePaths paths;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < ids.size(); ++k) {
+                const int i = reversed ? static_cast<int>(ids.size()) - 1 - k : k;
+                EXPECT_EQ(paths.path(ids[i]), expected[i]) << ids[i].toStdString();
+            }
+    }
 }
 
 } // namespace

@@ -73,9 +73,10 @@ void FolderBrowser::ShowDirImages()
     refill.watch(rows);
     PictureFiles* pictures = m_form->pictureFiles;
     catalogue::ThumbnailCursor cursor;
+    catalogue::FilePaths paths;
     for (int n = 1; !rows->eof(); ++n) {
         LoadingNodeFolderImages->setValue(n);
-        const QString path = catalogue::FormTreeFilePath(rows->fieldByName(QStringLiteral("treeid"))->asString());
+        const QString path = paths.path(rows->fieldByName(QStringLiteral("treeid"))->asString());
         if (pictures->LoadPictureFileIntoSquare(path)) {
             const JpegPicture picture = JpegPicture::compress(pictures->ImageSquare()->bitmap(), kFolderTileQuality);
             PlaceThumbnailTile(sbFolderImages, picture, cbFx2, cbFx4, cbFx6, cursor);
