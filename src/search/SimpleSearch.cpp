@@ -7,32 +7,44 @@
 #include "datastore/SqlQuoting.h"
 #include "datastore/TdmMain.h"
 
+#include "platform/db/BlockWriter.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
 namespace search {
 
+// The hits are the rows the design's nine insert statements select, each listed once with the name they
+// give it. Each hit is written once, with its display path: the rows are read, their paths composed in
+// memory, and then they are inserted, instead of inserting them and updating each one afterwards.
+
 namespace {
 
-QString insertStatement(const SearchedTable& t, const QString& quotedText)
+/// The widths of the two text columns of the results, 0 where a column takes any length.
+struct ResultWidths
 {
-    // The contact statement keeps a blank after every condition, the others after the first of several.
-    const bool contacts = QLatin1String(t.table) == QLatin1String("treepeople");
-    QString where;
-    for (std::size_t i = 0; i < t.columns.size(); ++i) {
-        if (i > 0)
-            where += QStringLiteral(" or ");
-        where += QStringLiteral("upper ( ") + QLatin1String(t.columns[i]) + QStringLiteral(" ) like upper ( '%") +
-                 quotedText + QStringLiteral("%')");
-        if (contacts || (i == 0 && t.columns.size() > 1))
-            where += QLatin1Char(' ');
-    }
-    return QStringLiteral("insert into searchdatabaseresult select treeid, treepid, ") +
-           QLatin1String(t.nameExpression) + QStringLiteral(", '' from ") + QLatin1String(t.table) +
-           QStringLiteral(" where ") + where;
+    int name = 0;
+    int path = 0;
+};
+
+ResultWidths resultWidths()
+{
+    db::Query q;
+    q.setTransaction(dmMain->trTreeDB);
+    openSelect(&q, QStringLiteral("select foundednodename, foundednodepath from searchdatabaseresult where 1 = 0"));
+    auto width = [](const db::Field* f) { return f->kind() == db::FieldKind::Text ? f->size() : 0; };
+    return {width(q.field(0)), width(q.field(1))};
 }
 
-/// At most width characters, never ending inside a surrogate pair.
+QString conditions(const SearchedTable& t, const QString& quotedText)
+{
+    QStringList each;
+    for (const char* column : t.columns)
+        each << QStringLiteral("upper ( ") + QLatin1String(column) + QStringLiteral(" ) like upper ( '%") +
+                    quotedText + QStringLiteral("%')");
+    return each.join(QStringLiteral(" or "));
+}
+
+/// At most width characters (0: all), never ending inside a surrogate pair.
 QString cutTo(const QString& text, int width)
 {
     if (width <= 0 || text.size() <= width)
@@ -43,34 +55,46 @@ QString cutTo(const QString& text, int width)
     return cut;
 }
 
-/// Gives every hit its display path while the caption names the hit.
-void fillDisplayPaths(const CaptionSink& setCaption)
+/// A hit with what the results list of it.
+struct Listed
 {
-    db::Query* hits = dmMain->sqlSearchDatabase;
-    // Each row is updated by its database key: the table has no index, and every row of one TREEID gets the
-    // same path, so this stores what an update by TREEID would.
-    openSelect(hits, QStringLiteral("select rdb$db_key, treeid, foundednodename, foundednodepath "
-                                    "from searchdatabaseresult"));
-    db::Field* key = hits->field(0);
-    db::Field* treeId = hits->fieldByName(QStringLiteral("TREEID"));
-    db::Field* name = hits->fieldByName(QStringLiteral("FOUNDEDNODENAME"));
-    // A text hit's path ends with the whole document: longer than the column, it is cut rather than
-    // failing the search.
-    const int width = hits->fieldByName(QStringLiteral("FOUNDEDNODEPATH"))->size();
+    SearchHit hit;
+    QVariant treeId;
+    QVariant treePid;
+    QVariant name; // NULL stays NULL
+};
 
-    db::Query* update = dmMain->UpdateSearchResult;
-    update->close();
-    update->clearSql();
-    update->setSql(QStringLiteral("update searchdatabaseresult set foundednodepath = :path where rdb$db_key = :key"));
-
-    DisplayPaths paths(DisplayPaths::Statements::PreparedAndRemembered);
-    hits->first();
-    while (!hits->eof()) {
-        setCaption(name->asString());
-        update->setParam(QStringLiteral("path"), cutTo(paths.fullPath(treeId->asString()), width));
-        update->setParam(QStringLiteral("key"), key->asBytes());
-        update->execSql();
-        hits->next();
+/// The rows of one searched table that hold the text, with the name each is listed by.
+void readHits(const SearchedTable& t, int table, const QString& quotedText, const ResultWidths& widths,
+              std::vector<Listed>& hits)
+{
+    const bool contacts = QLatin1String(t.table) == QLatin1String("treepeople");
+    const bool texts = QLatin1String(t.table) == QLatin1String("treetexts");
+    db::Query q;
+    q.setTransaction(dmMain->trTreeDB);
+    q.setUnidirectional(true);
+    // A contact's path takes its three names with NULL as empty text; its listed name is NULL then.
+    openSelect(&q, QStringLiteral("select treeid, treepid, ") + QLatin1String(t.nameExpression) +
+                       (contacts ? QStringLiteral(", fname, sname, famyly") : QString()) + QStringLiteral(" from ") +
+                       QLatin1String(t.table) + QStringLiteral(" where ") + conditions(t, quotedText));
+    for (; !q.eof(); q.next()) {
+        Listed l;
+        l.treeId = q.field(0)->value();
+        l.treePid = q.field(1)->value();
+        l.hit.table = table;
+        l.hit.treeId = q.field(0)->asString();
+        l.hit.parent = q.field(1)->asString();
+        if (texts) {
+            // The stored document is binary: the hit is listed by its plain text.
+            l.hit.name = TextName(q.field(2)->asBytes());
+            l.name = cutTo(l.hit.name, widths.name);
+        } else {
+            l.name = q.field(2)->value();
+            l.hit.name = contacts ? q.field(3)->asString() + QLatin1Char(' ') + q.field(4)->asString() +
+                                        QLatin1Char(' ') + q.field(5)->asString()
+                                  : q.field(2)->asString();
+        }
+        hits.push_back(std::move(l));
     }
 }
 
@@ -81,11 +105,31 @@ void RunSimpleSearch(const QString& text, const CaptionSink& setCaption)
     db::Query* q = dmMain->sqlSearchDatabase;
     execute(q, QStringLiteral("delete from searchdatabaseresult"));
     if (text != QLatin1String("Plus Words")) {
+        const ResultWidths widths = resultWidths();
         const QString quoted = datastore::SearchAndReplace(text);
-        for (const SearchedTable& t : searchedTables())
-            execute(q, insertStatement(t, quoted));
+        std::vector<Listed> listed;
+        const std::vector<SearchedTable>& tables = searchedTables();
+        for (std::size_t i = 0; i < tables.size(); ++i)
+            readHits(tables[i], static_cast<int>(i), quoted, widths, listed);
+
+        std::vector<SearchHit> hits;
+        hits.reserve(listed.size());
+        for (const Listed& l : listed)
+            hits.push_back(l.hit);
+        const std::vector<QString> paths = HitDisplayPaths(hits, widths.path);
+
+        db::BlockWriter insert(
+            dmMain->trTreeDB,
+            {QStringLiteral("t integer"), QStringLiteral("p integer"),
+             widths.name > 0 ? QStringLiteral("n varchar(%1)").arg(widths.name) : QStringLiteral("n blob sub_type 1"),
+             widths.path > 0 ? QStringLiteral("path varchar(%1)").arg(widths.path) : QStringLiteral("path blob sub_type 1")},
+            QStringLiteral("insert into searchdatabaseresult values (:t, :p, :n, :path)"));
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            setCaption(listed[i].name.toString());
+            insert.add({listed[i].treeId, listed[i].treePid, listed[i].name, paths[i]});
+        }
+        insert.flush();
     }
-    fillDisplayPaths(setCaption);
     setCaption(kWindowTitle);
     openSelect(q, QStringLiteral("select * from searchdatabaseresult order by foundednodepath"));
 }

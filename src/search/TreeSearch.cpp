@@ -9,11 +9,18 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
-#include <numeric>
+#include <QHash>
+#include <QSet>
+
 #include <span>
 #include <vector>
 
 namespace search {
+
+// The marks end as the design's statements leave them: every flag cleared, then the hits, the folders that
+// hold marked records and all their ancestors marked. A search writes only the rows whose mark changes,
+// though: rewriting ten thousand rows that keep their mark costs more than the search itself, since every
+// page written waits for the disk.
 
 namespace {
 
@@ -43,24 +50,115 @@ QString upperAsciiLetters(QString text)
     return text;
 }
 
-QString like(const QString& w)
+/// Whether a row of the table holds the text in one of its searched columns.
+QString matches(const SearchedTable& t, const QString& w)
 {
-    return QStringLiteral(" ) like '%") + w + QStringLiteral("%'");
+    QStringList conditions;
+    for (const char* column : t.columns)
+        conditions << QStringLiteral("upper ( ") + QLatin1String(column) + QStringLiteral(" ) like '%") + w +
+                          QStringLiteral("%'");
+    return QStringLiteral("( ") + conditions.join(QStringLiteral(" or ")) + QStringLiteral(" )");
 }
 
-QString markRecordsStatement(const SearchedTable& t, const QString& w)
+/// Marks the records that hold the text and clears the others, writing only the rows whose mark changes;
+/// returns the number of records marked.
+qint64 markRecords(db::Query* q, const SearchedTable& t, const QString& w)
 {
-    QStringList lines{QStringLiteral("update ") + QLatin1String(t.table) +
-                      QStringLiteral(" set search_result = 1 where ")};
-    for (std::size_t i = 0; i < t.columns.size(); ++i) {
-        const QString column = QLatin1String(t.columns[i]);
-        const QString opening = i == 0 ? QStringLiteral(" upper ( ") : QStringLiteral(" or upper ( ");
-        // The author's line has one blank more before its pattern.
-        const QString pattern =
-            column == QLatin1String("autor") ? QStringLiteral(" ) like  '%") + w + QStringLiteral("%'") : like(w);
-        lines << opening + column + pattern;
+    const QString mark = QStringLiteral("iif ( ") + matches(t, w) + QStringLiteral(", '1', '0' )");
+    const QString table = QLatin1String(t.table);
+    execute(q, QStringLiteral("update ") + table + QStringLiteral(" set search_result = ") + mark +
+                   QStringLiteral(" where search_result is distinct from ") + mark);
+    openSelect(q, QStringLiteral("select count ( * ) from ") + table + QStringLiteral(" where search_result = '1'"));
+    const qint64 count = q->field(0)->asInteger();
+    q->close();
+    return count;
+}
+
+/// A row of the tree table as the marking needs it.
+struct TreeRow
+{
+    QByteArray key;
+    qint64 treeId = 0;
+    bool hasTreeId = false;
+    qint64 parent = 0;
+    bool hasParent = false;
+    bool marked = false;  // "1" now
+    bool cleared = false; // "0" now
+    bool named = false;   // its name holds the text
+};
+
+/// Marks the tree rows: those whose names hold the text, the folders holding marked records and every
+/// ancestor of a marked row; clears the others. Returns the number of rows whose names hold the text.
+qint64 markTree(const QString& w)
+{
+    db::Query read;
+    read.setTransaction(dmMain->trTreeDB);
+    read.setUnidirectional(true);
+    db::Query* q = &read;
+    // The whole tree once, with the links the ancestors are found by.
+    std::vector<TreeRow> rows;
+    QHash<qint64, std::vector<std::size_t>> byTreeId;
+    openSelect(q, QStringLiteral("select rdb$db_key, treeid, treepid, search_result, iif ( upper ( nodename ) like '%") +
+                      w + QStringLiteral("%', 1, 0 ) from treedb"));
+    qint64 named = 0;
+    for (; !q->eof(); q->next()) {
+        TreeRow r;
+        r.key = q->field(0)->asBytes();
+        r.hasTreeId = !q->field(1)->isNull();
+        r.treeId = q->field(1)->asInteger();
+        r.hasParent = !q->field(2)->isNull();
+        r.parent = q->field(2)->asInteger();
+        const QString flag = q->field(3)->asString();
+        r.marked = !q->field(3)->isNull() && flag == QLatin1String("1");
+        r.cleared = !q->field(3)->isNull() && flag == QLatin1String("0");
+        r.named = q->field(4)->asInteger() == 1;
+        named += r.named ? 1 : 0;
+        if (r.hasTreeId)
+            byTreeId[r.treeId].push_back(rows.size());
+        rows.push_back(std::move(r));
     }
-    return lines.join(QLatin1Char('\n'));
+    q->close();
+
+    // The folders holding marked records, and the parents of the rows named, are marked with all their
+    // ancestors: every row whose TREEID is the parent of a marked row.
+    std::vector<qint64> pending;
+    for (const TreeRow& r : rows)
+        if (r.named && r.hasParent)
+            pending.push_back(r.parent);
+    for (const SearchedTable& t : categoryTables()) {
+        openSelect(q, QStringLiteral("select distinct treepid from ") + QLatin1String(t.table) +
+                          QStringLiteral(" where search_result = '1' and treepid is not null"));
+        for (; !q->eof(); q->next())
+            pending.push_back(q->field(0)->asInteger());
+        q->close();
+    }
+    std::vector<bool> mark(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        mark[i] = rows[i].named;
+    QSet<qint64> reached;
+    while (!pending.empty()) {
+        const qint64 id = pending.back();
+        pending.pop_back();
+        if (reached.contains(id))
+            continue;
+        reached.insert(id);
+        for (std::size_t i : byTreeId.value(id)) {
+            mark[i] = true;
+            if (rows[i].hasParent)
+                pending.push_back(rows[i].parent);
+        }
+    }
+
+    db::Query write;
+    write.setTransaction(dmMain->trTreeDB);
+    write.setSql(QStringLiteral("update treedb set search_result = :flag where rdb$db_key = :key"));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (mark[i] ? rows[i].marked : rows[i].cleared)
+            continue;
+        write.setParamValues({mark[i] ? QStringLiteral("1") : QStringLiteral("0"), rows[i].key});
+        write.execSql();
+    }
+    return named;
 }
 
 } // namespace
@@ -68,44 +166,14 @@ QString markRecordsStatement(const SearchedTable& t, const QString& w)
 TreeSearchCounts RunTreeSearch(const QString& text)
 {
     db::Query* q = dmMain->sqlSearchTemp;
-    clearFlags(q);
-
-    // Every flag is "0" now, so the rows a marking statement changes are exactly the rows of its table that
-    // hold the mark afterwards: the counts are taken from the marking statements instead of a count of each
-    // table, which would read the whole catalogue once more.
     const QString w = datastore::SearchAndReplace(upperAsciiLetters(text));
-    TreeSearchCounts counts;
-    counts.nodeNames =
-        QString::number(execute(q, QStringLiteral("update treedb set search_result = 1 where ") + QLatin1Char('\n') +
-                                       QStringLiteral(" upper ( nodename") + like(w)));
 
-    std::vector<int> markedRecords;
+    qint64 items = 0;
     for (const SearchedTable& t : categoryTables())
-        markedRecords.push_back(execute(q, markRecordsStatement(t, w)));
-    counts.items = QString::number(std::accumulate(markedRecords.begin(), markedRecords.end(), qint64(0)));
-
-    // A table without marked records marks no folder.
-    for (std::size_t i = 0; i < markedRecords.size(); ++i) {
-        if (markedRecords[i] == 0)
-            continue;
-        const QString table = QLatin1String(categoryTables()[i].table);
-        if (table == QLatin1String("treefiles"))
-            // The same rows as the statement below, found from the marked files through their flag's index
-            // instead of probing the files of every folder.
-            execute(q, QStringLiteral("merge into treedb t using ( select distinct treepid from treefiles where "
-                                      "search_result = '1' ) f on t.treeid = f.treepid when matched then update "
-                                      "set search_result = 1"));
-        else
-            execute(q, QStringLiteral("update treedb set search_result = 1 where treeid in ( select treepid from ") +
-                           table + QStringLiteral(" where search_result = 1 )"));
-    }
-
-    // One tree level or more per pass, until a pass finds no unmarked row that is the parent of a marked one.
-    // Every pass but the last marks a row and none is unmarked, so the loop ends, on a chain that comes back to
-    // itself too.
-    while (execute(q, QStringLiteral("update treedb  set search_result = 1  where search_result = 0  and treeid in ( "
-                                     "select treepid  from treedb  where search_result = 1 ) ")) > 0) {
-    }
+        items += markRecords(q, t, w);
+    TreeSearchCounts counts;
+    counts.nodeNames = QString::number(markTree(w));
+    counts.items = QString::number(items);
 
     dmMain->SaveAndOpenTreeDatabase();
     return counts;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-using search::DisplayPaths;
 using searchtest::node;
 
 namespace {
@@ -101,16 +100,61 @@ TEST_F(DisplayPathsTest, FullPathOfEachKindOfHit)
         EXPECT_EQ(search::FormNodeFullDBPath(QLatin1String(c.treeId)), c.expected) << c.what;
 }
 
-TEST_F(DisplayPathsTest, RememberedPathsGiveTheSameResultsInAnyOrder)
+TEST_F(DisplayPathsTest, PathsOfManyHitsAtOnceAreTheSingleLookups)
 {
-    std::vector<Case> all = cases();
-    for (int round = 0; round < 2; ++round) {
-        DisplayPaths paths(DisplayPaths::Statements::PreparedAndRemembered);
-        for (int pass = 0; pass < 2; ++pass)
-            for (const Case& c : all)
-                EXPECT_EQ(paths.fullPath(QLatin1String(c.treeId)), c.expected) << c.what << " round " << round;
-        std::reverse(all.begin(), all.end());
+    // Every row of every searched table as a hit, some twice.
+    const std::pair<const char*, const char*> tables[] = {
+        {"treedb", "nodename"},   {"treepeople", "fname, sname, famyly"}, {"treeurls", "url"},
+        {"treetexts", "texts"},   {"treebooks", "bname"},                 {"treenotes", "notes"},
+        {"treepasswords", "urls"}, {"treemovies", "title"},               {"treefiles", "filename"},
+    };
+    std::vector<search::SearchHit> hits;
+    for (int k = 0; k < 9; ++k) {
+        for (const auto& r : data.reader().rows(QStringLiteral("select treeid, treepid, %1 from %2")
+                                                    .arg(QLatin1String(tables[k].second), QLatin1String(tables[k].first)))) {
+            search::SearchHit hit{k, r[0].toString(), r[1].toString(), r[2].toString()};
+            if (k == 1)
+                hit.name = r[2].toString() + QLatin1Char(' ') + r[3].toString() + QLatin1Char(' ') + r[4].toString();
+            hits.push_back(hit);
+        }
     }
+    hits.push_back(hits.front());
+    hits.push_back(hits.back());
+    hits.push_back({8, QString(), QStringLiteral("210"), QStringLiteral("no id")});
+    ASSERT_GT(hits.size(), 30u);
+
+    using search::NodeReading;
+    for (NodeReading reading : {NodeReading::Automatic, NodeReading::OneByOne, NodeReading::WholeTable}) {
+        const std::vector<QString> paths = search::HitDisplayPaths(hits, 0, reading);
+        ASSERT_EQ(paths.size(), hits.size());
+        for (std::size_t i = 0; i < hits.size(); ++i)
+            EXPECT_EQ(paths[i], search::FormNodeFullDBPath(hits[i].treeId))
+                << "table " << hits[i].table << " id " << hits[i].treeId.toStdString() << " reading " << int(reading);
+    }
+}
+
+TEST_F(DisplayPathsTest, TreeNodeHitsWhoseIdALargerTableHolds)
+{
+    // Files enough that the table is looked into by id, or read whole, rather than read at once; one of them
+    // shares its TREEID with the tree node Deep.
+    for (int i = 0; i < 30; ++i) {
+        data.dm->IBQuery1->setSql(QStringLiteral("insert into treefiles (treeid, treepid, filename) values (%1, 1001, "
+                                                 "'f%1')")
+                                      .arg(i == 0 ? 1002 : 6000 + i));
+        data.dm->IBQuery1->execSql();
+    }
+    const std::vector<std::vector<search::SearchHit>> searches = {
+        {{0, QStringLiteral("1002"), QStringLiteral("1001"), QStringLiteral("Deep")}},
+        {{0, QStringLiteral("1002"), QStringLiteral("1001"), QStringLiteral("Deep")},
+         {0, QStringLiteral("1003"), QStringLiteral("1002"), QStringLiteral("Deeper")}},
+    };
+    for (const auto& hits : searches) {
+        const std::vector<QString> paths = search::HitDisplayPaths(hits);
+        ASSERT_EQ(paths.size(), hits.size());
+        for (std::size_t i = 0; i < hits.size(); ++i)
+            EXPECT_EQ(paths[i], search::FormNodeFullDBPath(hits[i].treeId)) << hits.size() << " hits";
+    }
+    EXPECT_EQ(search::FormNodeFullDBPath(QStringLiteral("1002")), QStringLiteral("FILE: DaVO\\Books\\SciFi\\f1002"));
 }
 
 TEST_F(DisplayPathsTest, NamePathOfANode)
@@ -121,11 +165,60 @@ TEST_F(DisplayPathsTest, NamePathOfANode)
         {"unknown", "5000", QString()},
         {"loop", "1008", QStringLiteral("LoopB\\LoopA\\BelowLoop\\")},
     };
-    DisplayPaths remembered(DisplayPaths::Statements::PreparedAndRemembered);
-    for (const Case& c : nodes) {
+    for (const Case& c : nodes)
         EXPECT_EQ(search::FormNodeDatabasePath(QLatin1String(c.treeId)), c.expected) << c.what;
-        EXPECT_EQ(remembered.nodePath(QLatin1String(c.treeId)), c.expected) << c.what;
+}
+
+TEST(FitDisplayPath, LongPathsAreCutInTheMiddleKeepingTheirStartAndName)
+{
+    const QString start = QStringLiteral("BOOK: DaVO\\Books\\");
+    const QString name = QStringLiteral("Dune");
+    struct Case
+    {
+        const char* what;
+        QString start;
+        QString name;
+        int width;
+        QString expected;
+    };
+    const QString folders = QStringLiteral("Folder\\").repeated(30); // 240 characters
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");   // one character of two UTF-16 units
+    const Case cases[] = {
+        {"fits", start, name, 30, start + name},
+        {"no limit", start + folders, name, 0, start + folders + name},
+        {"exactly the width", start, name, static_cast<int>(start.size() + name.size()), start + name},
+        {"deep folders", start + folders, name, 100, (start + folders).left(95) + QChar(0x2026) + name},
+        {"a name longer than half the room keeps the path's start", start, QString(300, QLatin1Char('w')), 100,
+         (start + QString(300, QLatin1Char('w'))).left(99) + QChar(0x2026)},
+        {"no half surrogate before the ellipsis", pair.repeated(10), name, 10,
+         pair.repeated(2) + QChar(0x2026) + name},
+    };
+    for (const Case& c : cases) {
+        const QString fitted = search::FitDisplayPath(c.start, c.name, c.width);
+        EXPECT_EQ(fitted, c.expected) << c.what;
+        if (c.width > 0)
+            EXPECT_LE(fitted.size(), c.width) << c.what;
     }
+}
+
+TEST(TextName, PlainTextOfWhatIsStored)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray stored;
+        QString expected;
+    };
+    const QByteArray document = searchtest::storedDocument({QStringLiteral("Grüße ✓"), QString(), QStringLiteral("last")});
+    const Case cases[] = {
+        {"paragraphs as lines, pictures left out", document, QStringLiteral("Grüße ✓\n\nlast")},
+        {"a text stored as it is", QByteArray("just text ä"), QStringLiteral("just text ä")},
+        {"nothing stored", QByteArray(), QString()},
+        {"bytes of no text", QByteArray("\xff\xfe\x00\x01", 4), QString()},
+        {"a document cut short", document.left(document.size() / 2), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(search::TextName(c.stored), c.expected) << c.what;
 }
 
 } // namespace

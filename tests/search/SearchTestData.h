@@ -3,6 +3,10 @@
 #include "support/TestData.h"
 
 #include "datastore/TdmMain.h"
+#include "platform/db/Query.h"
+#include "platform/richtext/format/DocumentFormat.h"
+
+#include <QImage>
 
 #include <QStringList>
 
@@ -50,6 +54,42 @@ inline QString node(int id, int parent, const QString& name, int type)
         .arg(parent)
         .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")))
         .arg(type);
+}
+
+/// A document as the text editors store it: the lines as paragraphs, a picture after the first.
+inline QByteArray storedDocument(const QStringList& lines)
+{
+    richtext::RichDocument document;
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    document.pictures.push_back(richtext::pictureDataOf(picture));
+    for (const QString& line : lines) {
+        richtext::DocumentParagraph paragraph;
+        richtext::DocumentItem text;
+        text.text = line;
+        paragraph.items.push_back(text);
+        if (document.paragraphs.empty()) {
+            richtext::DocumentItem item;
+            item.kind = richtext::ItemKind::Picture;
+            item.pictureIndex = 0;
+            item.width = item.height = 2;
+            paragraph.items.push_back(item);
+        }
+        document.paragraphs.push_back(paragraph);
+    }
+    return richtext::DocumentFormat::write(document);
+}
+
+/// Inserts a text record holding a stored document, in the program's open transaction.
+inline void addText(TdmMain& dm, int id, int parent, const QString& title, const QByteArray& document)
+{
+    db::Query* q = dm.IBQuery1;
+    q->setSql(QStringLiteral("insert into treetexts (treeid, treepid, texts, title) values (:id, :pid, :doc, :title)"));
+    q->setParam(QStringLiteral("id"), id);
+    q->setParam(QStringLiteral("pid"), parent);
+    q->setParam(QStringLiteral("doc"), document);
+    q->setParam(QStringLiteral("title"), title);
+    q->execSql();
 }
 
 } // namespace searchtest

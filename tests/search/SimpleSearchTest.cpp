@@ -189,7 +189,58 @@ TEST_F(SimpleSearchTest, LongDocumentAndMissingIdentifierDoNotStopTheSearch)
     EXPECT_EQ(hits[1].treeId, QStringLiteral("2100"));
     const int width = data.dm->sqlSearchDatabase->fieldByName(QStringLiteral("FOUNDEDNODEPATH"))->size();
     ASSERT_LT(width, 3000) << "the document no longer outgrows the path column; make it longer";
-    EXPECT_EQ(hits[1].path, (QStringLiteral("TEXT: DaVO\\Texts\\") + document).left(width));
+    // The document is too long for the path: it is cut at the end, after its beginning.
+    EXPECT_EQ(hits[1].path, (QStringLiteral("TEXT: DaVO\\Texts\\") + document).left(width - 1) + QChar(0x2026));
+}
+
+TEST_F(SimpleSearchTest, StoredDocumentsAreListedByTheirPlainText)
+{
+    const QString text = QStringLiteral("Grüße ✓\nsecond line");
+    searchtest::addText(*data.dm, 2300, 60, QStringLiteral("Letter"),
+                        searchtest::storedDocument({QStringLiteral("Grüße ✓"), QStringLiteral("second line")}));
+    const Hit expected{QStringLiteral("2300"), text, QStringLiteral("TEXT: DaVO\\Texts\\") + text};
+    search(QStringLiteral("letter"));
+    EXPECT_EQ(gridRows(), std::vector<Hit>{expected});
+    data.dm->SaveAndOpenTreeDatabase();
+    EXPECT_EQ(storedRows(), std::vector<Hit>{expected});
+
+    search(QString()); // every record, the document among them
+    const std::vector<Hit> all = gridRows();
+    EXPECT_NE(std::find(all.begin(), all.end(), expected), all.end());
+}
+
+TEST_F(SimpleSearchTest, PathsLongerThanTheColumnKeepTheirStartAndTheHitsName)
+{
+    // Ten folders of 250 characters under Books; the last one and the book in it hold the search text.
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QString(240, QLatin1Char('a' + i)) + (i == 9 ? QStringLiteral("needle-dir") : QStringLiteral("0123456789"));
+    QStringList rows;
+    for (int i = 0; i < 10; ++i)
+        rows << node(3001 + i, i == 0 ? 90 : 3000 + i, names[i], 91);
+    rows << QStringLiteral("insert into treebooks (treeid, treepid, bname) values (3100, 3010, 'Needle')");
+    for (const QString& sql : rows) {
+        data.dm->IBQuery1->setSql(sql);
+        data.dm->IBQuery1->execSql();
+    }
+    search(QStringLiteral("needle"));
+    data.dm->SaveAndOpenTreeDatabase();
+    const std::vector<Hit> hits = storedRows();
+    ASSERT_EQ(hits.size(), 2u);
+    const int width = data.dm->sqlSearchDatabase->fieldByName(QStringLiteral("FOUNDEDNODEPATH"))->size();
+    const struct
+    {
+        QString start;
+        QString end;
+    } expected[] = {
+        {QStringLiteral("BOOK: DaVO\\Books\\") + names[0], QChar(0x2026) + QStringLiteral("\\Needle")},
+        {QStringLiteral("TREENODE: DaVO\\Books\\") + names[0], QChar(0x2026) + QStringLiteral("\\") + names[9] + QStringLiteral("\\")},
+    };
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].path.size(), width) << i;
+        EXPECT_TRUE(hits[i].path.startsWith(expected[i].start)) << qPrintable(hits[i].path);
+        EXPECT_TRUE(hits[i].path.endsWith(expected[i].end)) << qPrintable(hits[i].path);
+    }
 }
 
 } // namespace
