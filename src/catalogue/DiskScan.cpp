@@ -51,6 +51,20 @@ const QString kTitle = QStringLiteral("TAMBRIX");
 /// The characters FILEDATE holds: a file's date with its time where both fit, else its date alone.
 constexpr int kFileDateColumn = 20;
 const QString kTooManyFiles = QStringLiteral("Too many files.");
+constexpr int kUnreadNamed = 5; // the folders that could not be read named at the end of a scan
+
+QString unreadMessage(int count, const QStringList& named)
+{
+    QString text = count == 1
+                       ? QStringLiteral("1 folder could not be read; it is catalogued without its contents:")
+                       : QStringLiteral("%1 folders could not be read; they are catalogued without their contents:")
+                             .arg(count);
+    for (const QString& folder : named)
+        text += QLatin1Char('\n') + folder;
+    if (count > named.size())
+        text += QStringLiteral("\nand %1 more.").arg(count - named.size());
+    return text;
+}
 
 QString q(const QString& value)
 {
@@ -145,6 +159,8 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     ScanTotalSize = 0;
     ScanFolderCount = 0;
     ScanFileCount = 0;
+    UnreadFolderCount = 0;
+    m_unread.clear();
     NextScanTreeID = treeId.toInt() + 1;
 
     Statements statements;
@@ -159,7 +175,7 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     guard.dir = nullptr; // the walk closes the location's listing
     bool walked = false;
     try {
-        FileFind(dir, treeId.toInt());
+        FileFind(dir, treeId.toInt(), location);
         walked = true;
     } catch (const OutOfResources&) {
     } catch (const std::bad_alloc&) {
@@ -185,10 +201,19 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     dmMain->SaveAndOpenTreeDatabase();
     if (m_window.selectFilesRoot)
         m_window.selectFilesRoot();
+    if (UnreadFolderCount > 0)
+        ui::dialogs().showMessage(unreadMessage(UnreadFolderCount, m_unread));
     return true;
 }
 
-void DiskScan::FileFind(DIR* dir, int parent)
+void DiskScan::unreadable(const QString& path, int error)
+{
+    ++UnreadFolderCount;
+    if (m_unread.size() < kUnreadNamed)
+        m_unread << path + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error));
+}
+
+void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
 {
     Listing listing{dir};
     const int folder = dirfd(dir);
@@ -207,9 +232,12 @@ void DiskScan::FileFind(DIR* dir, int parent)
         errno = 0;
         dirent* entry = readdir(dir);
         if (!entry) {
-            if (isResourceError(errno))
+            const int error = errno;
+            if (isResourceError(error))
                 throw OutOfResources{};
-            break; // the end of the listing, or a folder that vanished while listed
+            if (error != 0)
+                unreadable(path.chopped(1), error); // catalogued with what was listed before the error
+            break; // the end of the listing
         }
         const char* name = entry->d_name;
         if (name[0] == '.')
@@ -261,9 +289,11 @@ void DiskScan::FileFind(DIR* dir, int parent)
 
         int sub = openFolder(folder, name.c_str());
         if (sub < 0) {
-            if (isResourceError(errno))
+            const int error = errno;
+            if (isResourceError(error))
                 throw OutOfResources{};
-            continue; // cannot be entered: catalogued without its contents
+            unreadable(path + folderName, error); // cannot be entered: catalogued without its contents
+            continue;
         }
         DIR* subDir = fdopendir(sub);
         if (!subDir) {
@@ -271,9 +301,10 @@ void DiskScan::FileFind(DIR* dir, int parent)
             close(sub);
             if (isResourceError(error))
                 throw OutOfResources{};
+            unreadable(path + folderName, error);
             continue;
         }
-        FileFind(subDir, NextScanTreeID - 1);
+        FileFind(subDir, NextScanTreeID - 1, path + folderName + QLatin1Char('/'));
     }
     caption(kTitle);
 }

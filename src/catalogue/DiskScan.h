@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -37,7 +38,8 @@ struct ScanWindow
 ///
 /// Hidden entries (a name beginning with ".") and entries that are neither regular files nor folders
 /// (devices, sockets, pipes, symbolic links) are left out, so links are never followed. A sub-folder that
-/// cannot be entered is catalogued as a node without contents. In names that are not valid UTF-8 each byte
+/// cannot be entered or listed is catalogued as a node without contents; at the end of the scan a message
+/// says how many there were and names the first few with the system's reason. In names that are not valid UTF-8 each byte
 /// that belongs to no valid sequence is stored as U+FFFD.
 class DiskScan
 {
@@ -69,6 +71,7 @@ public:
     qint64 ScanTotalSize = 0; ///< sum of the sizes of the file rows written
     int ScanFileCount = 0;    ///< file rows written
     int ScanFolderCount = 0;  ///< folder nodes written
+    int UnreadFolderCount = 0; ///< folders catalogued without their contents because they could not be read
 
 protected:
     /// Opens the sub-folder `name` of an open folder for listing, without following a link. Returns the
@@ -79,8 +82,10 @@ private:
     struct Statements;
 
     /// Walks the open listing of the folder whose node has the TREEID parent, and everything below it;
-    /// closes the listing.
-    void FileFind(DIR* dir, int parent);
+    /// closes the listing. `path` is the folder's path, ending with "/".
+    void FileFind(DIR* dir, int parent, const QString& path);
+    /// Notes a folder that could not be read, with the system's reason.
+    void unreadable(const QString& path, int error);
     void takeLocale();
     /// GetFileDate as the file row stores it: whole where it fits FILEDATE, else the date alone.
     QString fileDateColumn(const struct stat& status);
@@ -102,6 +107,7 @@ private:
         time_t second;
         QString column;
     };
+    QStringList m_unread; // the first few folders that could not be read, with the reason
     std::optional<DayText> m_lastDay;
     std::optional<DateColumn> m_lastDate;
 };

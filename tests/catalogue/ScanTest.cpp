@@ -334,6 +334,40 @@ TEST_F(ScanTest, FolderThatCannotBeEnteredIsCataloguedWithoutItsContents)
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files["visible"][1], folders["open"][0]);
     EXPECT_EQ(texts(volumeRow(w).at(0)).mid(4, 3), (QStringList{"2", "1", "3"}));
+    // The user is told at the end, with the system's reasons.
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QStringList lines = dialogs.messages().first().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.first(), QStringLiteral("2 folders could not be read; they are catalogued without their contents:"));
+    EXPECT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.contains(where() + QStringLiteral("locked: ") + QString::fromLocal8Bit(strerror(EACCES))))
+        << qPrintable(lines.join(QLatin1Char('|')));
+    EXPECT_TRUE(lines.contains(where() + QStringLiteral("gone: ") + QString::fromLocal8Bit(strerror(ENOENT))));
+}
+
+TEST_F(ScanTest, ManyFoldersThatCannotBeReadAreCountedAndTheFirstFewNamed)
+{
+    ScanWithLockedFolders scan;
+    makeFolder(at("deep"));
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "locked" + std::to_string(i);
+        makeFolder(at(("deep/" + name).c_str()));
+        scan.locked[name] = EACCES;
+    }
+    makeFile(at("deep/readable"));
+    ASSERT_TRUE(scan.StartFileScanLocation(where()));
+    EXPECT_EQ(scan.UnreadFolderCount, 8);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QStringList lines = dialogs.messages().first().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[1].startsWith(where() + QStringLiteral("deep/locked"))) << qPrintable(lines[1]);
+    EXPECT_EQ(lines.last(), QStringLiteral("and 3 more."));
+
+    // A scan where every folder opens says nothing.
+    dialogs.clear();
+    catalogue::DiskScan plain;
+    ASSERT_TRUE(plain.StartFileScanLocation(where()));
+    EXPECT_EQ(plain.UnreadFolderCount, 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(ScanTest, RunningOutOfFileHandlesShowsTooManyFilesAndEndsTheScan)
