@@ -8,6 +8,8 @@
 #include <ibase.h>
 
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace db::fb {
 
@@ -233,13 +235,61 @@ InputMessage::~InputMessage()
     releaseQuietly(m_meta);
 }
 
-void InputMessage::build(IMessageMetadata* declared, const std::vector<QVariant>& values, IAttachment* attachment,
-                         ITransaction* transaction, std::map<std::vector<unsigned>, IMessageMetadata*>* cache)
+void releaseFormats(InputFormats& formats)
+{
+    for (auto& [shape, format] : formats)
+        releaseQuietly(format.meta);
+    formats.clear();
+}
+
+namespace {
+
+bool isIntegerType(const ColumnLayout& c)
+{
+    return c.scale == 0 && (c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64);
+}
+
+/// A value that is an integer of Qt's, as a 64-bit integer.
+std::optional<qint64> integerOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return v.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+        return static_cast<qint64>(v.toULongLong());
+    case QMetaType::ULongLong:
+        if (v.toULongLong() <= static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+            return static_cast<qint64>(v.toULongLong());
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+enum Mode : unsigned
+{
+    Null = 0,
+    Text = 1,
+    Octets = 2,
+    Blob = 3,
+    Integer = 4,
+};
+
+} // namespace
+
+void InputMessage::build(IMessageMetadata* declared, const std::vector<ColumnLayout>& columns,
+                         const std::vector<QVariant>& values, IAttachment* attachment, ITransaction* transaction,
+                         InputFormats& formats)
 {
     Status st;
     guarded([&] {
         releaseQuietly(m_meta);
-        unsigned n = declared->getCount(&st);
+        const auto n = static_cast<unsigned>(columns.size());
         if (n == 0 && values.empty()) {
             declared->addRef();
             m_meta = declared;
@@ -248,21 +298,24 @@ void InputMessage::build(IMessageMetadata* declared, const std::vector<QVariant>
         }
         if (values.size() != n)
             throw DbError(QStringLiteral("Statement expects %1 parameters, %2 given").arg(n).arg(values.size()));
-        // The bytes of every value, converted once; each field is sized to its value rounded up, so that
+        // The bytes of every value, converted once; each text field is sized to its value rounded up, so that
         // values of similar length share one message format.
         std::vector<QByteArray> texts(n);
-        std::vector<int> mode(n); // 0 null, 1 utf8 text, 2 octets, 3 blob
+        std::vector<qint64> integers(n);
         std::vector<unsigned> shape(2 * n);
         for (unsigned i = 0; i < n; ++i) {
             const QVariant& v = values[i];
-            unsigned declaredType = declared->getType(&st, i) & ~1u;
+            unsigned mode = Text;
             unsigned length = 0;
             if (!v.isValid() || v.isNull()) {
-                mode[i] = 0;
-                length = declaredType;
+                mode = Null;
+                length = columns[i].type;
             } else if (v.typeId() == QMetaType::QByteArray) {
                 texts[i] = v.toByteArray();
-                mode[i] = declaredType == SQL_BLOB ? 3 : 2;
+                mode = columns[i].type == SQL_BLOB ? Blob : Octets;
+            } else if (std::optional<qint64> integer = isIntegerType(columns[i]) ? integerOf(v) : std::nullopt) {
+                integers[i] = *integer;
+                mode = Integer;
             } else {
                 if (v.typeId() == QMetaType::QDate)
                     texts[i] = v.toDate().toString(Qt::ISODate).toUtf8();
@@ -274,35 +327,34 @@ void InputMessage::build(IMessageMetadata* declared, const std::vector<QVariant>
                     texts[i] = v.toBool() ? "TRUE" : "FALSE";
                 else
                     texts[i] = v.toString().toUtf8();
-                mode[i] = 1;
             }
-            if (mode[i] == 1 || mode[i] == 2) {
+            if (mode == Text || mode == Octets) {
                 length = 16;
                 while (length < static_cast<unsigned>(texts[i].size()))
                     length *= 2;
             }
-            shape[2 * i] = static_cast<unsigned>(mode[i]);
+            shape[2 * i] = mode;
             shape[2 * i + 1] = length;
         }
-        if (cache) {
-            if (auto it = cache->find(shape); it != cache->end()) {
-                it->second->addRef();
-                m_meta = it->second;
-            }
-        }
-        if (!m_meta) {
+        auto known = formats.find(shape);
+        if (known == formats.end()) {
+            InputFormat format;
             IMetadataBuilder* builder = declared->getBuilder(&st);
             try {
                 for (unsigned i = 0; i < n; ++i) {
-                    unsigned declaredType = declared->getType(&st, i) & ~1u;
-                    switch (mode[i]) {
-                    case 0:
-                        builder->setType(&st, i, declaredType | 1u);
+                    switch (shape[2 * i]) {
+                    case Null:
+                        builder->setType(&st, i, columns[i].type | 1u);
                         continue;
-                    case 3:
+                    case Blob:
                         builder->setType(&st, i, SQL_BLOB | 1u);
                         continue;
-                    case 2:
+                    case Integer:
+                        builder->setType(&st, i, SQL_INT64 | 1u);
+                        builder->setScale(&st, i, 0);
+                        builder->setLength(&st, i, sizeof(qint64));
+                        continue;
+                    case Octets:
                         builder->setType(&st, i, SQL_VARYING | 1u);
                         builder->setCharSet(&st, i, kCharsetOctets);
                         break;
@@ -315,28 +367,33 @@ void InputMessage::build(IMessageMetadata* declared, const std::vector<QVariant>
                     builder->setSubType(&st, i, 0);
                     builder->setLength(&st, i, shape[2 * i + 1]);
                 }
-                m_meta = builder->getMetadata(&st);
+                format.meta = builder->getMetadata(&st);
             } catch (...) {
                 builder->release();
                 throw;
             }
             builder->release();
-            if (cache && cache->size() < 64) {
-                m_meta->addRef();
-                cache->emplace(shape, m_meta);
-            }
+            format.length = format.meta->getMessageLength(&st);
+            for (unsigned i = 0; i < n; ++i)
+                format.places.emplace_back(format.meta->getOffset(&st, i), format.meta->getNullOffset(&st, i));
+            if (formats.size() >= 64)
+                releaseFormats(formats);
+            known = formats.emplace(shape, format).first;
         }
+        const InputFormat& format = known->second;
+        format.meta->addRef();
+        m_meta = format.meta;
 
-        m_buffer.assign(m_meta->getMessageLength(&st), 0);
+        m_buffer.assign(format.length, 0);
         for (unsigned i = 0; i < n; ++i) {
-            auto* nullFlag = reinterpret_cast<short*>(m_buffer.data() + m_meta->getNullOffset(&st, i));
-            unsigned char* p = m_buffer.data() + m_meta->getOffset(&st, i);
-            if (mode[i] == 0) {
+            auto* nullFlag = reinterpret_cast<short*>(m_buffer.data() + format.places[i].second);
+            unsigned char* p = m_buffer.data() + format.places[i].first;
+            switch (shape[2 * i]) {
+            case Null:
                 *nullFlag = -1;
                 continue;
-            }
-            *nullFlag = 0;
-            if (mode[i] == 3) {
+            case Blob: {
+                *nullFlag = 0;
                 BlobId id = writeBlob(attachment, transaction, texts[i]);
                 ISC_QUAD q;
                 q.gds_quad_high = static_cast<ISC_LONG>(id.high);
@@ -344,9 +401,17 @@ void InputMessage::build(IMessageMetadata* declared, const std::vector<QVariant>
                 std::memcpy(p, &q, sizeof q);
                 continue;
             }
-            auto len = static_cast<unsigned short>(texts[i].size());
-            std::memcpy(p, &len, sizeof len);
-            std::memcpy(p + 2, texts[i].constData(), len);
+            case Integer:
+                *nullFlag = 0;
+                std::memcpy(p, &integers[i], sizeof(qint64));
+                continue;
+            default: {
+                *nullFlag = 0;
+                auto len = static_cast<unsigned short>(texts[i].size());
+                std::memcpy(p, &len, sizeof len);
+                std::memcpy(p + 2, texts[i].constData(), len);
+            }
+            }
         }
     });
 }
@@ -426,9 +491,8 @@ namespace db::fb {
 
 void Statement::reset()
 {
-    for (auto& [shape, meta] : m_inputFormats)
-        releaseQuietly(meta);
-    m_inputFormats.clear();
+    releaseFormats(m_inputFormats);
+    m_inLayout.clear();
     releaseQuietly(m_in);
     releaseQuietly(m_out);
     m_outDefs.clear();
@@ -459,6 +523,7 @@ void Statement::prepare(IAttachment* attachment, ITransaction* transaction, cons
         m_out = m_stmt->getOutputMetadata(&st);
     });
     m_outDefs = describe(m_out);
+    m_inLayout = layoutOf(m_in);
     m_outLayout = std::make_shared<const std::vector<ColumnLayout>>(layoutOf(m_out));
 }
 
@@ -480,7 +545,7 @@ std::unique_ptr<Cursor> Statement::openCursor(ITransaction* transaction, const s
     Status st;
     return guarded([&] {
         InputMessage input;
-        input.build(m_in, values, m_attachment, transaction, &m_inputFormats);
+        input.build(m_in, m_inLayout, values, m_attachment, transaction, m_inputFormats);
         auto cursor = std::make_unique<Cursor>();
         cursor->attachment = m_attachment;
         cursor->transaction = transaction;
@@ -499,7 +564,7 @@ std::vector<QVariant> Statement::execute(ITransaction* transaction, const std::v
     Status st;
     return guarded([&] {
         InputMessage input;
-        input.build(m_in, values, m_attachment, transaction, &m_inputFormats);
+        input.build(m_in, m_inLayout, values, m_attachment, transaction, m_inputFormats);
         unsigned outCount = m_out->getCount(&st);
         std::vector<unsigned char> out(outCount ? m_out->getMessageLength(&st) : 0);
         m_stmt->execute(&st, transaction, input.metadata(), input.buffer(), outCount ? m_out : nullptr,

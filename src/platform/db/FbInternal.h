@@ -69,8 +69,18 @@ QVariant decode(const ColumnLayout& column, const unsigned char* buffer);
 /// Decodes field i of a message buffer.
 QVariant decode(IMessageMetadata* meta, const unsigned char* buffer, unsigned i);
 
-/// An input message built for a set of values: text, numbers and dates travel as text and are
-/// converted by the engine; bytes go to blobs or binary text; nulls keep the declared type.
+/// A message format made for one shape of input values, with where each value lies in its buffer.
+struct InputFormat
+{
+    IMessageMetadata* meta = nullptr;
+    std::vector<std::pair<unsigned, unsigned>> places; ///< offset and null offset of each value
+    unsigned length = 0;
+};
+using InputFormats = std::map<std::vector<unsigned>, InputFormat>;
+
+/// An input message built for a set of values: integers travel as 64-bit integers where the statement takes
+/// an integer, other text, numbers and dates as text, converted by the engine; bytes go to blobs or binary
+/// text; nulls keep the declared type.
 class InputMessage
 {
 public:
@@ -79,9 +89,11 @@ public:
     InputMessage(const InputMessage&) = delete;
     InputMessage& operator=(const InputMessage&) = delete;
 
-    /// Builds the message. Formats already made for the same shape of values are taken from cache.
-    void build(IMessageMetadata* declared, const std::vector<QVariant>& values, IAttachment* attachment,
-               ITransaction* transaction, std::map<std::vector<unsigned>, IMessageMetadata*>* cache = nullptr);
+    /// Builds the message for a statement whose declared input is `declared` (laid out as `columns`).
+    /// Formats already made for the same shape of values are taken from `formats`, new ones kept there.
+    void build(IMessageMetadata* declared, const std::vector<ColumnLayout>& columns,
+               const std::vector<QVariant>& values, IAttachment* attachment, ITransaction* transaction,
+               InputFormats& formats);
     IMessageMetadata* metadata() const { return m_meta; }
     unsigned char* buffer() { return m_buffer.empty() ? nullptr : m_buffer.data(); }
 
@@ -89,6 +101,9 @@ private:
     IMessageMetadata* m_meta = nullptr;
     std::vector<unsigned char> m_buffer;
 };
+
+/// Releases the formats' metadata.
+void releaseFormats(InputFormats& formats);
 
 QByteArray readBlob(IAttachment* attachment, ITransaction* transaction, const BlobId& id);
 BlobId writeBlob(IAttachment* attachment, ITransaction* transaction, const QByteArray& bytes);
@@ -161,7 +176,8 @@ private:
     unsigned m_type = 0;
     std::vector<FieldDef> m_outDefs;
     std::shared_ptr<const std::vector<ColumnLayout>> m_outLayout;
-    std::map<std::vector<unsigned>, IMessageMetadata*> m_inputFormats;
+    std::vector<ColumnLayout> m_inLayout;
+    InputFormats m_inputFormats;
 };
 
 } // namespace db::fb
