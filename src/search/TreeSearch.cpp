@@ -6,12 +6,16 @@
 #include "datastore/SqlQuoting.h"
 #include "datastore/TdmMain.h"
 
+#include "platform/db/BlockWriter.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -77,47 +81,61 @@ qint64 markRecords(db::Query* q, const SearchedTable& t, const QString& w)
 /// A row of the tree table as the marking needs it.
 struct TreeRow
 {
-    QByteArray key;
+    std::array<char, 8> key{}; // RDB$DB_KEY
     qint64 treeId = 0;
-    bool hasTreeId = false;
     qint64 parent = 0;
+    bool hasTreeId = false;
     bool hasParent = false;
     bool marked = false;  // "1" now
     bool cleared = false; // "0" now
     bool named = false;   // its name holds the text
+    bool mark = false;    // "1" when the search ends
+};
+
+/// Compares rows, given by their index, with a TREEID.
+struct TreeIdOrder
+{
+    const std::vector<TreeRow>& rows;
+    bool operator()(std::uint32_t row, qint64 id) const { return rows[row].treeId < id; }
+    bool operator()(qint64 id, std::uint32_t row) const { return id < rows[row].treeId; }
 };
 
 /// Marks the tree rows: those whose names hold the text, the folders holding marked records and every
 /// ancestor of a marked row; clears the others. Returns the number of rows whose names hold the text.
 qint64 markTree(const QString& w)
 {
-    db::Query read;
-    read.setTransaction(dmMain->trTreeDB);
-    read.setUnidirectional(true);
-    db::Query* q = &read;
+    db::Query q;
+    q.setTransaction(dmMain->trTreeDB);
+    q.setUnidirectional(true);
     // The whole tree once, with the links the ancestors are found by.
     std::vector<TreeRow> rows;
-    QHash<qint64, std::vector<std::size_t>> byTreeId;
-    openSelect(q, QStringLiteral("select rdb$db_key, treeid, treepid, search_result, iif ( upper ( nodename ) like '%") +
-                      w + QStringLiteral("%', 1, 0 ) from treedb"));
+    openSelect(&q, QStringLiteral("select rdb$db_key, treeid, treepid, search_result, iif ( upper ( nodename ) like '%") +
+                       w + QStringLiteral("%', 1, 0 ) from treedb"));
     qint64 named = 0;
-    for (; !q->eof(); q->next()) {
+    for (; !q.eof(); q.next()) {
         TreeRow r;
-        r.key = q->field(0)->asBytes();
-        r.hasTreeId = !q->field(1)->isNull();
-        r.treeId = q->field(1)->asInteger();
-        r.hasParent = !q->field(2)->isNull();
-        r.parent = q->field(2)->asInteger();
-        const QString flag = q->field(3)->asString();
-        r.marked = !q->field(3)->isNull() && flag == QLatin1String("1");
-        r.cleared = !q->field(3)->isNull() && flag == QLatin1String("0");
-        r.named = q->field(4)->asInteger() == 1;
+        const QByteArray key = q.field(0)->asBytes();
+        std::copy_n(key.constData(), std::min<qsizetype>(key.size(), r.key.size()), r.key.begin());
+        r.hasTreeId = !q.field(1)->isNull();
+        r.treeId = q.field(1)->asInteger();
+        r.hasParent = !q.field(2)->isNull();
+        r.parent = q.field(2)->asInteger();
+        const bool flagged = !q.field(3)->isNull();
+        const QString flag = q.field(3)->asString();
+        r.marked = flagged && flag == QLatin1String("1");
+        r.cleared = flagged && flag == QLatin1String("0");
+        r.named = r.mark = q.field(4)->asInteger() == 1;
         named += r.named ? 1 : 0;
-        if (r.hasTreeId)
-            byTreeId[r.treeId].push_back(rows.size());
-        rows.push_back(std::move(r));
+        rows.push_back(r);
     }
-    q->close();
+    q.close();
+    // The rows with a TREEID, in its order, to find the rows of a TREEID.
+    std::vector<std::uint32_t> byTreeId;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].hasTreeId)
+            byTreeId.push_back(static_cast<std::uint32_t>(i));
+    std::stable_sort(byTreeId.begin(), byTreeId.end(),
+                     [&rows](std::uint32_t a, std::uint32_t b) { return rows[a].treeId < rows[b].treeId; });
 
     // The folders holding marked records, and the parents of the rows named, are marked with all their
     // ancestors: every row whose TREEID is the parent of a marked row.
@@ -126,15 +144,12 @@ qint64 markTree(const QString& w)
         if (r.named && r.hasParent)
             pending.push_back(r.parent);
     for (const SearchedTable& t : categoryTables()) {
-        openSelect(q, QStringLiteral("select distinct treepid from ") + QLatin1String(t.table) +
-                          QStringLiteral(" where search_result = '1' and treepid is not null"));
-        for (; !q->eof(); q->next())
-            pending.push_back(q->field(0)->asInteger());
-        q->close();
+        openSelect(&q, QStringLiteral("select distinct treepid from ") + QLatin1String(t.table) +
+                           QStringLiteral(" where search_result = '1' and treepid is not null"));
+        for (; !q.eof(); q.next())
+            pending.push_back(q.field(0)->asInteger());
+        q.close();
     }
-    std::vector<bool> mark(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        mark[i] = rows[i].named;
     QSet<qint64> reached;
     while (!pending.empty()) {
         const qint64 id = pending.back();
@@ -142,22 +157,21 @@ qint64 markTree(const QString& w)
         if (reached.contains(id))
             continue;
         reached.insert(id);
-        for (std::size_t i : byTreeId.value(id)) {
-            mark[i] = true;
-            if (rows[i].hasParent)
-                pending.push_back(rows[i].parent);
+        auto [first, last] = std::equal_range(byTreeId.begin(), byTreeId.end(), id, TreeIdOrder{rows});
+        for (auto it = first; it != last; ++it) {
+            TreeRow& r = rows[*it];
+            r.mark = true;
+            if (r.hasParent)
+                pending.push_back(r.parent);
         }
     }
 
-    db::Query write;
-    write.setTransaction(dmMain->trTreeDB);
-    write.setSql(QStringLiteral("update treedb set search_result = :flag where rdb$db_key = :key"));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (mark[i] ? rows[i].marked : rows[i].cleared)
-            continue;
-        write.setParamValues({mark[i] ? QStringLiteral("1") : QStringLiteral("0"), rows[i].key});
-        write.execSql();
-    }
+    db::BlockWriter write(dmMain->trTreeDB, {QStringLiteral("f varchar(1)"), QStringLiteral("k char(8) character set octets")},
+                          QStringLiteral("update treedb set search_result = :f where rdb$db_key = :k"));
+    for (const TreeRow& r : rows)
+        if (!(r.mark ? r.marked : r.cleared))
+            write.add({r.mark ? QStringLiteral("1") : QStringLiteral("0"), QByteArray(r.key.data(), r.key.size())});
+    write.flush();
     return named;
 }
 
