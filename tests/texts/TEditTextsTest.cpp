@@ -166,9 +166,10 @@ TEST_F(TEditTextsTest, SpaceAfterATypedAddressMakesALinkAndGoesOnInPlainText)
     EXPECT_FALSE(EditTexts->RVStyle1->textStyle(items[2].styleNo).Jump);
 
     shell::RecordingAddressOpener opener;
-    shell::AddressOpener* previous = shell::installAddressOpener(&opener);
-    EditTexts->FullDBRVEJump(editor, items[1].target);
-    shell::installAddressOpener(previous);
+    {
+        const shell::ScopedAddressOpener installed(&opener);
+        EditTexts->FullDBRVEJump(editor, items[1].target);
+    }
     EXPECT_EQ(opener.opened, QStringList{QStringLiteral("www.example.org/a")});
 }
 

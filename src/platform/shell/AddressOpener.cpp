@@ -5,10 +5,6 @@
 
 namespace shell {
 
-namespace {
-AddressOpener* g_installed = nullptr;
-} // namespace
-
 QUrl addressUrl(const QString& text)
 {
     // A scheme of two letters or more: a single letter would be a drive, not a scheme.
@@ -31,17 +27,12 @@ bool DesktopAddressOpener::openAddress(const QString& text)
 
 AddressOpener& addressOpener()
 {
-    if (g_installed)
-        return *g_installed;
-    static DesktopAddressOpener desktop;
-    return desktop;
+    return platform::Installed<AddressOpener>::current<DesktopAddressOpener>();
 }
 
 AddressOpener* installAddressOpener(AddressOpener* opener)
 {
-    AddressOpener* previous = g_installed;
-    g_installed = opener;
-    return previous;
+    return platform::Installed<AddressOpener>::install(opener);
 }
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Installed.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -44,5 +46,7 @@ public:
 AddressOpener& addressOpener();
 /// Installs the opener later calls use (nullptr: the desktop's again); returns the previous one.
 AddressOpener* installAddressOpener(AddressOpener* opener);
+/// Installs an opener for the lifetime of a scope and restores the previous one after it.
+using ScopedAddressOpener = platform::ScopedInstall<AddressOpener>;
 
 } // namespace shell

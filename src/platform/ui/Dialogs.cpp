@@ -4,10 +4,6 @@
 
 namespace ui {
 
-namespace {
-Dialogs* g_installed = nullptr;
-} // namespace
-
 Dialogs::~Dialogs() = default;
 
 std::optional<std::pair<QFont, QColor>> Dialogs::chooseFontAndColor(const QFont& initial, const QColor& color)
@@ -20,17 +16,12 @@ std::optional<std::pair<QFont, QColor>> Dialogs::chooseFontAndColor(const QFont&
 
 Dialogs& dialogs()
 {
-    if (g_installed)
-        return *g_installed;
-    static QtDialogs real;
-    return real;
+    return platform::Installed<Dialogs>::current<QtDialogs>();
 }
 
 Dialogs* installDialogs(Dialogs* dialogs)
 {
-    Dialogs* previous = g_installed;
-    g_installed = dialogs;
-    return previous;
+    return platform::Installed<Dialogs>::install(dialogs);
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Installed.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -61,16 +63,6 @@ Dialogs& dialogs();
 Dialogs* installDialogs(Dialogs* dialogs);
 
 /// Installs dialogs for the lifetime of a scope and restores the previous ones after it.
-class ScopedDialogs
-{
-public:
-    explicit ScopedDialogs(Dialogs* dialogs) : m_previous(installDialogs(dialogs)) {}
-    ~ScopedDialogs() { installDialogs(m_previous); }
-    ScopedDialogs(const ScopedDialogs&) = delete;
-    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
-
-private:
-    Dialogs* m_previous;
-};
+using ScopedDialogs = platform::ScopedInstall<Dialogs>;
 
 } // namespace ui

@@ -26,9 +26,10 @@ TEST(AddressOpener, MakesTheUrlTheSystemOpens)
 TEST(AddressOpener, TheInstalledOpenerGetsTheTextUnchanged)
 {
     shell::RecordingAddressOpener recorder;
-    shell::AddressOpener* previous = shell::installAddressOpener(&recorder);
-    shell::addressOpener().openAddress(QStringLiteral("  www.example.org "));
-    shell::installAddressOpener(previous);
+    {
+        const shell::ScopedAddressOpener installed(&recorder);
+        shell::addressOpener().openAddress(QStringLiteral("  www.example.org "));
+    }
     EXPECT_EQ(recorder.opened, QStringList({QStringLiteral("  www.example.org ")}));
     EXPECT_NE(&shell::addressOpener(), &recorder);
 }

@@ -166,21 +166,16 @@ private:
     QString m_folder;
 };
 
-EditorDialogs* g_installed = nullptr;
-
 } // namespace
 
 EditorDialogs& editorDialogs()
 {
-    static QtEditorDialogs real;
-    return g_installed ? *g_installed : real;
+    return platform::Installed<EditorDialogs>::current<QtEditorDialogs>();
 }
 
 EditorDialogs* installEditorDialogs(EditorDialogs* dialogs)
 {
-    EditorDialogs* previous = g_installed;
-    g_installed = dialogs;
-    return previous;
+    return platform::Installed<EditorDialogs>::install(dialogs);
 }
 
 } // namespace richtext

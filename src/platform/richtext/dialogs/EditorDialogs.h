@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Installed.h"
 #include "platform/richtext/actions/EditCommands.h"
 
 #include <QString>
@@ -76,16 +77,6 @@ EditorDialogs& editorDialogs();
 EditorDialogs* installEditorDialogs(EditorDialogs* dialogs);
 
 /// Installs editor dialogs for the lifetime of a scope and restores the previous ones after it.
-class ScopedEditorDialogs
-{
-public:
-    explicit ScopedEditorDialogs(EditorDialogs* dialogs) : m_previous(installEditorDialogs(dialogs)) {}
-    ~ScopedEditorDialogs() { installEditorDialogs(m_previous); }
-    ScopedEditorDialogs(const ScopedEditorDialogs&) = delete;
-    ScopedEditorDialogs& operator=(const ScopedEditorDialogs&) = delete;
-
-private:
-    EditorDialogs* m_previous;
-};
+using ScopedEditorDialogs = platform::ScopedInstall<EditorDialogs>;
 
 } // namespace richtext

@@ -89,25 +89,18 @@ public:
     }
 };
 
-RichDialogs* g_installed = nullptr;
-
 } // namespace
 
 RichDialogs::~RichDialogs() = default;
 
 RichDialogs& richDialogs()
 {
-    if (g_installed)
-        return *g_installed;
-    static QtRichDialogs real;
-    return real;
+    return platform::Installed<RichDialogs>::current<QtRichDialogs>();
 }
 
 RichDialogs* installRichDialogs(RichDialogs* dialogs)
 {
-    RichDialogs* previous = g_installed;
-    g_installed = dialogs;
-    return previous;
+    return platform::Installed<RichDialogs>::install(dialogs);
 }
 
 } // namespace richtext

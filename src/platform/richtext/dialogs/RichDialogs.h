@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Installed.h"
 #include "platform/richtext/model/DocumentModel.h"
 
 #include <QColor>
@@ -231,16 +232,6 @@ public:
 };
 
 /// Installs dialogs for the lifetime of a scope and restores the previous ones after it.
-class ScopedRichDialogs
-{
-public:
-    explicit ScopedRichDialogs(RichDialogs* dialogs) : m_previous(installRichDialogs(dialogs)) {}
-    ~ScopedRichDialogs() { installRichDialogs(m_previous); }
-    ScopedRichDialogs(const ScopedRichDialogs&) = delete;
-    ScopedRichDialogs& operator=(const ScopedRichDialogs&) = delete;
-
-private:
-    RichDialogs* m_previous;
-};
+using ScopedRichDialogs = platform::ScopedInstall<RichDialogs>;
 
 } // namespace richtext
