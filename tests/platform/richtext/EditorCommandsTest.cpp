@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -49,6 +51,75 @@ int pdfPages(const QByteArray& pdf)
 {
     return static_cast<int>(pdf.count("/Type /Page\n"));
 }
+
+/// Sheets of paper as `printPages` prints a document on them: A6 with 20 mm margins at 300 dots per inch,
+/// white where nothing is printed.
+struct PrintedSheets
+{
+    static constexpr int kDpi = 300;
+    std::vector<QImage> sheets;
+    QRect paint; ///< the page within its margins
+
+    static QPageLayout layout()
+    {
+        return QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                           QPageLayout::Millimeter);
+    }
+
+    explicit PrintedSheets(const QTextDocument& document, bool clip = true) : paint(layout().paintRectPixels(kDpi))
+    {
+        QImage sheet(layout().fullRectPixels(kDpi).size(), QImage::Format_RGB32);
+        sheet.setDotsPerMeterX(qRound(kDpi / 0.0254));
+        sheet.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        painter.translate(paint.topLeft());
+        const bool printed = printPages(painter, document, layout(), clip, [&] {
+            sheets.push_back(sheet.copy());
+            painter.save();
+            painter.resetTransform();
+            painter.setClipping(false);
+            painter.fillRect(sheet.rect(), Qt::white);
+            painter.restore();
+            return true;
+        });
+        EXPECT_TRUE(printed);
+        painter.end();
+        sheets.push_back(sheet);
+    }
+
+    /// Where a sheet shows `color` (give or take a little): the rectangle around it and how many dots.
+    struct Ink
+    {
+        QRect box;
+        int dots = 0;
+    };
+    static Ink inkOf(const QImage& sheet, const QColor& color, const QRect& within)
+    {
+        Ink ink;
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                if (near(sheet.pixelColor(x, y), color)) {
+                    ink.box |= QRect(x, y, 1, 1);
+                    ++ink.dots;
+                }
+        return ink;
+    }
+    static bool near(const QColor& a, const QColor& b)
+    {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    }
+    /// The dots printed on a sheet's margins.
+    int onMargins(const QImage& sheet) const
+    {
+        int dots = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                if (!paint.contains(x, y) && sheet.pixel(x, y) != qRgb(255, 255, 255))
+                    ++dots;
+        return dots;
+    }
+};
 
 /// An editor of its own style table holding "Plain bold end" (bold in style 1) over a second paragraph
 /// "Second line", with the actions on it and every dialog scripted.
@@ -266,7 +337,7 @@ TEST_F(EditorCommandsTest, PrintingPutsPagesWithinTheTwentyMillimetreMarginsClip
     dialogs.answerSave(path("printed"));
     actions.rvActionPrint1->trigger();
     const QByteArray pdf = fileBytes(path("printed.pdf"));
-    const std::unique_ptr<QTextDocument> pages = paginated(*editor.document(), printer.pageLayout(), nullptr, 96);
+    const std::unique_ptr<QTextDocument> pages = paginated(*editor.document(), printer.pageLayout(), 96);
     EXPECT_GE(pages->pageCount(), 3);
     EXPECT_EQ(pdfPages(pdf), pages->pageCount());
     const std::vector<int> starts = pageStarts(*editor.document(), printer.pageLayout(), 96);
@@ -304,6 +375,117 @@ TEST_F(EditorCommandsTest, PrintingPutsPagesWithinTheTwentyMillimetreMarginsClip
     messages.answerQuestion(ui::Answer::No);
     actions.rvActionPrint1->trigger();
     EXPECT_FALSE(QFile::exists(path("printed2.pdf")));
+}
+
+TEST_F(EditorCommandsTest, PrintedPagesShowTheBackgroundParagraphBordersAndLinesAsTheEditorDoes)
+{
+    const QColor yellow(255, 255, 150), red(220, 0, 0), blue(0, 0, 220);
+    BackgroundInfo background;
+    background.color = fromQColor(yellow);
+    setBackground(*editor.document(), background);
+    ParaInfo framed = table.ParaStyles[0];
+    framed.Border = ParaBorder{bsAll, 2, fromQColor(red), 4};
+    table.ParaStyles.push_back(framed);
+    QTextCursor c = editor.textCursor();
+    c.movePosition(QTextCursor::End);
+    insertHLine(c, HLineInfo{3, fromQColor(blue)});
+    c.setBlockFormat(table.blockFormat(1));
+    c.insertText(QStringLiteral("Framed"));
+    c.insertBlock(table.blockFormat(0), table.charFormat(0));
+    c.insertText(QStringLiteral("Between"));
+    // A framed paragraph of many lines that goes on over the end of the first page.
+    QStringList items;
+    for (int i = 1; i <= 40; ++i)
+        items << QStringLiteral("Item %1").arg(i);
+    c.insertBlock(table.blockFormat(1), table.charFormat(0));
+    c.insertText(items.join(QChar::LineSeparator));
+
+    const PrintedSheets printed(*editor.document());
+    ASSERT_EQ(printed.sheets.size(), 2u);
+    const QRect paint = printed.paint;
+    // Lengths in the document are pixels of the screen: on paper they keep their size to the text.
+    QFont inch;
+    inch.setPointSize(72);
+    ASSERT_EQ(QFontInfo(inch).pixelSize(), layoutResolution());
+    const double scale = double(PrintedSheets::kDpi) / layoutResolution();
+    for (std::size_t n = 0; n < printed.sheets.size(); ++n) {
+        SCOPED_TRACE(n);
+        const QImage& sheet = printed.sheets[n];
+        EXPECT_EQ(printed.onMargins(sheet), 0);
+        // The background fills each page within the margins, under the text.
+        EXPECT_GT(PrintedSheets::inkOf(sheet, yellow, paint).dots, paint.width() * paint.height() * 3 / 4);
+        // The borders: their left side as thick as on the screen, at the edge of the page's text.
+        const PrintedSheets::Ink border = PrintedSheets::inkOf(sheet, red, paint);
+        ASSERT_GT(border.dots, 0);
+        EXPECT_LE(border.box.left() - paint.left(), 1);
+        const int row = n == 0 ? border.box.top() + border.box.height() / 2 : paint.top() + 20;
+        const int thickness = PrintedSheets::inkOf(sheet, red, QRect(paint.left(), row, paint.width() / 4, 1)).dots;
+        EXPECT_NEAR(thickness, 2 * scale, 1.5);
+    }
+    // The framed paragraph crossing the page's end is cut at the bottom margin and goes on at the next top one.
+    EXPECT_EQ(PrintedSheets::inkOf(printed.sheets[0], red, paint).box.bottom(), paint.bottom());
+    EXPECT_EQ(PrintedSheets::inkOf(printed.sheets[1], red, paint).box.top(), paint.top());
+    // The horizontal line across the first page, as thick as on the screen.
+    const PrintedSheets::Ink line = PrintedSheets::inkOf(printed.sheets[0], blue, paint);
+    EXPECT_NEAR(line.box.height(), 3 * scale, 1.5);
+    EXPECT_GT(line.box.width(), paint.width() * 9 / 10);
+
+    // Not clipped to the margins, a border still stops at the page's end.
+    const PrintedSheets unclipped(*editor.document(), false);
+    for (const QImage& sheet : unclipped.sheets) {
+        const QRect border = PrintedSheets::inkOf(sheet, red, sheet.rect()).box;
+        EXPECT_GE(border.top(), paint.top());
+        EXPECT_LE(border.bottom(), paint.bottom());
+    }
+}
+
+TEST_F(EditorCommandsTest, PrintedPagesShowTheBackgroundPictureCentredTiledOrStretched)
+{
+    const QColor yellow(255, 255, 150), green(0, 160, 0);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(green);
+    const QString name = addPicture(*editor.document(), pictureDataOf(picture));
+    struct Case
+    {
+        BackgroundPlacement placement;
+        bool allGreen; ///< the picture covers the whole page
+    };
+    const Case cases[] = {{bpCentered, false}, {bpTiled, true}, {bpStretched, true}};
+    const double scale = double(PrintedSheets::kDpi) / layoutResolution();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.placement));
+        setBackground(*editor.document(), BackgroundInfo{fromQColor(yellow), name, k.placement});
+        const PrintedSheets printed(*editor.document());
+        ASSERT_EQ(printed.sheets.size(), 1u);
+        const QImage& sheet = printed.sheets[0];
+        const QRect paint = printed.paint;
+        EXPECT_EQ(printed.onMargins(sheet), 0);
+        const PrintedSheets::Ink ink = PrintedSheets::inkOf(sheet, green, paint);
+        if (k.allGreen) {
+            EXPECT_EQ(ink.box, paint);
+        } else {
+            // In the middle of the page, as large on paper as on the screen, the background colour around it.
+            EXPECT_NEAR(ink.box.width(), 40 * scale, 2);
+            EXPECT_NEAR(ink.box.height(), 30 * scale, 2);
+            EXPECT_LE((ink.box.center() - paint.center()).manhattanLength(), 2);
+            EXPECT_TRUE(PrintedSheets::near(sheet.pixelColor(paint.topRight() + QPoint(-3, 3)), yellow));
+        }
+    }
+
+    // The printer's own output carries the picture on every page, and holds it once.
+    caretAt(6);
+    actions.rvActionInsertPageBreak1->trigger();
+    dialogs.answerSave(path("background.pdf"), 4);
+    actions.rvActionExport1->trigger();
+    const QByteArray pdf = fileBytes(path("background.pdf"));
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 1);
+    QStringList drawn; // the picture each page draws
+    const QRegularExpression used(QStringLiteral("/XObject <<\\s*(/Im\\d+ \\d+ 0 R)"));
+    for (const QRegularExpressionMatch& match : used.globalMatch(QString::fromLatin1(pdf)))
+        drawn << match.captured(1);
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_EQ(drawn.front(), drawn.back());
 }
 
 TEST_F(EditorCommandsTest, PreviewPageSetupAndQuickPrintUseTheSamePrinter)

@@ -1,19 +1,36 @@
 #include "platform/richtext/actions/DocumentPrinting.h"
 
+#include "platform/richtext/model/DocumentModel.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QScreen>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace richtext {
 
-std::unique_ptr<QTextDocument> paginated(const QTextDocument& document, const QPageLayout& layout,
-                                         QPaintDevice* device, int resolution)
+int layoutResolution()
+{
+    // As Qt's text layout and fonts take it.
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInchY());
+    return 100;
+}
+
+std::unique_ptr<QTextDocument> paginated(const QTextDocument& document, const QPageLayout& layout, int resolution)
 {
     std::unique_ptr<QTextDocument> pages(document.clone());
-    // The paint device first: lengths in the formats are scaled to its resolution when laid out.
-    if (device)
-        pages->documentLayout()->setPaintDevice(device);
+    registerDocumentObjects(pages.get());
+    // The background picture decoded once for all pages: a PDF then holds it once, not once a page.
+    const QString picture = backgroundOf(document).picture;
+    if (!picture.isEmpty())
+        pages->addResource(QTextDocument::ImageResource, QUrl(picture), pictureImage(document, picture));
     // The page's margins are the only margins: the text starts at the paint rectangle's edge.
     pages->setDocumentMargin(0);
     pages->setPageSize(layout.paintRectPixels(resolution).size());
@@ -23,17 +40,49 @@ std::unique_ptr<QTextDocument> paginated(const QTextDocument& document, const QP
 void drawPage(QPainter& painter, QTextDocument& pages, int page, bool clip)
 {
     const QSizeF size = pages.pageSize();
-    const QRectF area(0, page * size.height(), size.width(), size.height());
+    const QRectF paper(QPointF(0, 0), size);
+    const QRectF area = paper.translated(0, page * size.height());
     painter.save();
-    if (clip)
-        painter.setClipRect(QRectF(QPointF(0, 0), size));
+    // The background fills the page within its margins, whatever the text does.
+    painter.setClipRect(paper);
+    paintBackground(painter, pages, paper);
+    painter.setClipping(clip);
     painter.translate(0, -area.top());
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = area;
     // Text in the window's text colour is printed black, whatever the screen's colours.
     context.palette.setColor(QPalette::Text, Qt::black);
     pages.documentLayout()->draw(&painter, context);
+    // A bordered paragraph going on over the page's end is cut there, even where the text is not clipped.
+    if (!clip)
+        painter.setClipRect(QRectF(area.left() - size.width(), area.top(), 3 * size.width(), size.height()));
+    paintParagraphBorders(painter, pages, area);
     painter.restore();
+}
+
+bool printPages(QPainter& painter, const QTextDocument& document, const QPageLayout& layout, bool clip,
+                const std::function<bool()>& newPage)
+{
+    // Laid out as the editor lays it out, in pixels of the screen, and drawn scaled to the device: laid out for
+    // the device, Qt would scale a paragraph's spacing and not its indents, nor anything of our own.
+    const int resolution = layoutResolution();
+    const std::unique_ptr<QTextDocument> pages = paginated(document, layout, resolution);
+    // Both rectangles are rounded to whole pixels: the page is drawn within the device's one.
+    const QSizeF size = pages->pageSize();
+    const QSizeF target = layout.paintRectPixels(painter.device()->logicalDpiY()).size();
+    const qreal scale = std::min(target.width() / size.width(), target.height() / size.height());
+    painter.save();
+    painter.scale(scale, scale);
+    bool printed = true;
+    const int count = pages->pageCount();
+    for (int page = 0; page < count && printed; ++page) {
+        if (page > 0)
+            printed = newPage();
+        if (printed)
+            drawPage(painter, *pages, page, clip);
+    }
+    painter.restore();
+    return printed;
 }
 
 bool printDocument(const QTextDocument& document, QPagedPaintDevice& device, bool clip)
@@ -41,26 +90,19 @@ bool printDocument(const QTextDocument& document, QPagedPaintDevice& device, boo
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    const std::unique_ptr<QTextDocument> pages =
-        paginated(document, device.pageLayout(), &device, device.logicalDpiY());
-    const int count = pages->pageCount();
-    for (int page = 0; page < count; ++page) {
-        if (page > 0 && !device.newPage())
-            return false;
-        drawPage(painter, *pages, page, clip);
-    }
+    if (!printPages(painter, document, device.pageLayout(), clip, [&device] { return device.newPage(); }))
+        return false;
     return painter.end();
 }
 
 std::vector<int> pageStarts(const QTextDocument& document, const QPageLayout& layout, int resolution)
 {
-    const std::unique_ptr<QTextDocument> pages = paginated(document, layout, nullptr, resolution);
+    const std::unique_ptr<QTextDocument> pages = paginated(document, layout, resolution);
     const qreal height = pages->pageSize().height();
     std::vector<int> starts;
     const int count = pages->pageCount();
     for (int page = 1; page < count; ++page) {
-        const int position =
-            pages->documentLayout()->hitTest(QPointF(0, page * height + 1), Qt::FuzzyHit);
+        const int position = pages->documentLayout()->hitTest(QPointF(0, page * height + 1), Qt::FuzzyHit);
         if (position >= 0 && (starts.empty() || position > starts.back()))
             starts.push_back(position);
     }
