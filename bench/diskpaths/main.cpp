@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     single.setTransaction(dm.trTreeDB);
     single.setSql(QStringLiteral("select filename from treefiles where treeid = :id"));
     qint64 missing = 0;
-    const double selects = medianMs(runs, [&] {
+    auto selectEach = [&] {
         for (const QString& id : ids) {
             single.close();
             single.setParam(QStringLiteral("id"), id.toLongLong());
@@ -91,11 +91,10 @@ int main(int argc, char** argv)
                 ++missing;
         }
         single.close();
-    });
-
+    };
     qint64 empty = 0;
     std::vector<QString> sample;
-    const double loop = medianMs(runs, [&] {
+    auto pathOfEach = [&] {
         catalogue::FilePaths paths;
         empty = 0;
         sample.clear();
@@ -106,7 +105,17 @@ int main(int argc, char** argv)
             if (i % 10007 == 0)
                 sample.push_back(path);
         }
-    });
+    };
+    // The two in turn, so that both meet the machine as it is.
+    std::vector<double> selectTimes, loopTimes;
+    for (int i = 0; i < runs; ++i) {
+        selectTimes.push_back(medianMs(1, selectEach));
+        loopTimes.push_back(medianMs(1, pathOfEach));
+    }
+    std::sort(selectTimes.begin(), selectTimes.end());
+    std::sort(loopTimes.begin(), loopTimes.end());
+    const double selects = selectTimes[selectTimes.size() / 2];
+    const double loop = loopTimes[loopTimes.size() / 2];
     bool wrong = empty > 0 || missing > 0;
     for (std::size_t i = 0, k = 0; i < ids.size(); i += 10007, ++k)
         if (catalogue::FormTreeFilePath(ids[i]) != sample[k])
@@ -125,10 +134,10 @@ int main(int argc, char** argv)
     dmMain = nullptr;
 
     std::printf("volume %d: %zu files\n", facts.sampleVolumeId, ids.size());
-    std::printf("prepared single-row select per file: %.1f ms, %.2f us a file (median of %d)\n", selects,
-                selects * 1000 / n, runs);
-    std::printf("disk paths of every file in one loop: %.1f ms, %.2f us a path (median of %d)%s\n", loop,
-                loop * 1000 / n, runs, wrong ? "; WRONG PATHS" : "");
+    std::printf("prepared single-row select per file: %.1f ms, %.2f us a file (median of %d, runs %.1f to %.1f)\n",
+                selects, selects * 1000 / n, runs, selectTimes.front(), selectTimes.back());
+    std::printf("disk paths of every file in one loop: %.1f ms, %.2f us a path (median of %d, runs %.1f to %.1f)%s\n",
+                loop, loop * 1000 / n, runs, loopTimes.front(), loopTimes.back(), wrong ? "; WRONG PATHS" : "");
     std::printf("%d single disk paths (FormTreeFilePath): %.1f ms, %.2f us a path; resident memory grew %.1f MiB\n",
                 lookups, singleMs, singleMs * 1000 / lookups, growth);
 
