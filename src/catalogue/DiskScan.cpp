@@ -2,6 +2,7 @@
 
 #include "datastore/SqlQuoting.h"
 #include "datastore/TdmMain.h"
+#include "platform/db/BlockWriter.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -11,11 +12,15 @@
 #include <QTime>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -28,6 +33,11 @@ namespace {
 
 /// The walk ran out of file handles or memory: "Too many files." ends the scan.
 struct OutOfResources
+{
+};
+
+/// The writer stopped on an error: the walk ends without handing over more rows.
+struct WriterStopped
 {
 };
 
@@ -78,13 +88,98 @@ QString BrowseForFolder()
     return ui::dialogs().chooseFolder(QStringLiteral("Select a folder"));
 }
 
-/// The two statements run once per folder and per file, prepared once for the whole scan. Their values
-/// travel as text parameters, which the database converts exactly as it converts the quoted literals
-/// of the statement texts.
+/// The two inserts run once per file and per folder, several rows to a block and prepared once for the
+/// whole scan.
 struct DiskScan::Statements
 {
-    db::Query* files = nullptr;
-    db::Query folders;
+    Statements(db::Transaction* transaction, int volumeId)
+        : files(transaction,
+                {QStringLiteral("id integer"), QStringLiteral("parent integer"), QStringLiteral("name varchar(255)"),
+                 QStringLiteral("filedate varchar(20)"), QStringLiteral("filesize bigint")},
+                QStringLiteral("insert into treefiles values (:id, :parent, :name, 5, :filedate, :filesize, 14, ") +
+                    QString::number(volumeId) + QStringLiteral(", '', '0', '0')"),
+                kRowsPerBlock),
+          folders(transaction,
+                  {QStringLiteral("id integer"), QStringLiteral("parent integer"), QStringLiteral("name varchar(255)")},
+                  QStringLiteral("insert into treedb values (:id, :parent, :name, 213, ") + QString::number(volumeId) +
+                      QStringLiteral(", 14, '1', '1')"),
+                  kRowsPerBlock)
+    {
+    }
+    static constexpr int kRowsPerBlock = 64;
+    db::BlockWriter files;
+    db::BlockWriter folders;
+};
+
+/// What the walk read, in the order it read it: a file row, a folder node, or the end of a folder's listing;
+/// with the values of its insert and the caption that shows it, made ready on the walk's thread.
+struct DiskScan::Item
+{
+    enum Kind { File, Folder, FolderEnd };
+    Kind kind;
+    std::vector<QVariant> values;
+    QString caption;
+};
+
+/// Carries the items from the walk (its own thread, busy with the file system) to the writer (the scan's
+/// thread, busy with the database), a bounded number of batches at a time so that memory stays flat.
+class DiskScan::ItemPipe
+{
+public:
+    static constexpr std::size_t kBatchItems = 512;
+
+    /// The walk's side: waits while the writer is behind; throws WriterStopped once the writer has stopped.
+    void put(std::vector<Item>&& batch)
+    {
+        std::unique_lock lock(m_mutex);
+        m_space.wait(lock, [this] { return m_batches.size() < kMaxBatches || m_stopped; });
+        if (m_stopped)
+            throw WriterStopped{};
+        m_batches.push_back(std::move(batch));
+        m_ready.notify_one();
+    }
+    /// The walk's side: the walk is over, with the error that ended it if any.
+    void finish(std::exception_ptr error)
+    {
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_error = std::move(error);
+        m_ready.notify_one();
+    }
+    /// The writer's side: the next batch, or false when the walk is over and every batch taken.
+    bool take(std::vector<Item>& batch)
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_batches.empty() || m_finished; });
+        if (m_batches.empty())
+            return false;
+        batch = std::move(m_batches.front());
+        m_batches.pop_front();
+        m_space.notify_one();
+        return true;
+    }
+    /// The writer's side: no more batches are wanted.
+    void stop()
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_space.notify_all();
+    }
+    std::exception_ptr error() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_error;
+    }
+
+private:
+    static constexpr std::size_t kMaxBatches = 16;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_space;
+    std::condition_variable m_ready;
+    std::deque<std::vector<Item>> m_batches;
+    bool m_finished = false;
+    bool m_stopped = false;
+    std::exception_ptr m_error;
 };
 
 DiskScan::DiskScan(ScanWindow window) : m_window(std::move(window))
@@ -163,27 +258,54 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     m_unread.clear();
     NextScanTreeID = treeId.toInt() + 1;
 
-    Statements statements;
-    statements.files = query;
-    query->setSql(QStringLiteral("insert into treefiles values ( :ID, :PARENT, :NAME, '5', :FILEDATE, :FILESIZE, "
-                                 "'14', '") +
-                  volumeId + QStringLiteral("', '', '0', '0')"));
-    statements.folders.setTransaction(dmMain->trTreeDB);
-    statements.folders.setSql(QStringLiteral("insert into treedb values ( :ID, :PARENT, :NAME, '213', '") + volumeId +
-                              QStringLiteral("', '14', '1', '1')"));
-    m_statements = &statements;
+    // The walk reads the file system on a thread of its own while this thread writes what it read.
+    Statements statements(dmMain->trTreeDB, volumeId.toInt());
+    ItemPipe pipe;
+    m_pipe = &pipe;
+    m_batch.clear();
     guard.dir = nullptr; // the walk closes the location's listing
-    bool walked = false;
+    std::thread walker([this, dir, parent = treeId.toInt(), &location, &pipe] {
+        std::exception_ptr error;
+        try {
+            FileFind(dir, parent, location);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        try {
+            handOver(); // what was read before an error too
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+        pipe.finish(error);
+    });
     try {
-        FileFind(dir, treeId.toInt(), location);
-        walked = true;
-    } catch (const OutOfResources&) {
-    } catch (const std::bad_alloc&) {
+        std::vector<Item> batch;
+        while (pipe.take(batch))
+            write(batch, statements);
+        // What was read before an error that ended the walk is written too.
+        statements.files.flush();
+        statements.folders.flush();
     } catch (...) {
-        m_statements = nullptr;
+        pipe.stop();
+        walker.join();
+        m_pipe = nullptr;
+        m_batch.clear(); // what the walk read after the error is dropped with the scan
         throw;
     }
-    m_statements = nullptr;
+    walker.join();
+    m_pipe = nullptr;
+    m_batch.clear();
+    bool walked = true;
+    if (std::exception_ptr error = pipe.error()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const OutOfResources&) {
+            walked = false;
+        } catch (const std::bad_alloc&) {
+            walked = false;
+        }
+    }
     if (!walked) {
         ui::dialogs().showMessage(kTooManyFiles);
         return false;
@@ -206,6 +328,41 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     return true;
 }
 
+void DiskScan::queue(Item&& item)
+{
+    if (m_batch.capacity() == 0)
+        m_batch.reserve(ItemPipe::kBatchItems);
+    m_batch.push_back(std::move(item));
+    if (m_batch.size() >= ItemPipe::kBatchItems)
+        handOver();
+}
+
+void DiskScan::handOver()
+{
+    if (m_batch.empty())
+        return;
+    m_pipe->put(std::move(m_batch));
+    m_batch = {};
+}
+
+void DiskScan::write(std::vector<Item>& batch, Statements& statements)
+{
+    for (Item& item : batch) {
+        caption(item.kind == Item::FolderEnd ? kTitle : item.caption);
+        if (item.kind == Item::File)
+            statements.files.add(std::move(item.values));
+        else if (item.kind == Item::Folder)
+            statements.folders.add(std::move(item.values));
+    }
+}
+
+QString DiskScan::itemCaption(int id, int parent, const QString& name) const
+{
+    if (!m_window.setCaption)
+        return {};
+    return QString::number(id) + QLatin1Char(' ') + QString::number(parent) + QLatin1Char(' ') + name;
+}
+
 void DiskScan::unreadable(const QString& path, int error)
 {
     ++UnreadFolderCount;
@@ -218,16 +375,9 @@ void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
     Listing listing{dir};
     const int folder = dirfd(dir);
     std::vector<std::string> subFolders;
-    db::Query* files = m_statements->files;
-    const QString idName = QStringLiteral("ID");
-    const QString parentName = QStringLiteral("PARENT");
-    const QString nameName = QStringLiteral("NAME");
-    const QString dateName = QStringLiteral("FILEDATE");
-    const QString sizeName = QStringLiteral("FILESIZE");
 
     // Files first, in the order of the listing; folders are kept for afterwards. The files of one folder
-    // share their parent, and no other folder's file is written before the last of them.
-    files->setParam(parentName, parent);
+    // share their parent.
     for (;;) {
         errno = 0;
         dirent* entry = readdir(dir);
@@ -261,29 +411,18 @@ void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
         if (type != DT_REG || !haveStatus)
             continue; // links, devices, sockets and pipes are not catalogued
 
-        QString fileName = QString::fromUtf8(name);
-        if (m_window.setCaption)
-            caption(QString::number(NextScanTreeID) + QLatin1Char(' ') + QString::number(parent) + QLatin1Char(' ') +
-                    fileName);
-        files->setParam(idName, NextScanTreeID);
-        files->setParam(nameName, fileName);
-        files->setParam(dateName, fileDateColumn(status));
-        files->setParam(sizeName, GetFileSize(status));
-        files->execSql();
+        const QString fileName = QString::fromUtf8(name);
+        queue({Item::File,
+               {NextScanTreeID, parent, fileName, fileDateColumn(status), GetFileSize(status)},
+               itemCaption(NextScanTreeID, parent, fileName)});
         ScanTotalSize += GetFileSize(status);
         ++ScanFileCount;
         ++NextScanTreeID;
     }
 
-    db::Query& folders = m_statements->folders;
     for (const std::string& name : subFolders) {
         QString folderName = QString::fromUtf8(name.c_str());
-        caption(QString::number(NextScanTreeID) + QLatin1Char(' ') + QString::number(parent) + QLatin1Char(' ') +
-                folderName);
-        folders.setParam(idName, NextScanTreeID);
-        folders.setParam(parentName, parent);
-        folders.setParam(nameName, folderName);
-        folders.execSql();
+        queue({Item::Folder, {NextScanTreeID, parent, folderName}, itemCaption(NextScanTreeID, parent, folderName)});
         ++ScanFolderCount;
         ++NextScanTreeID;
 
@@ -306,7 +445,7 @@ void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
         }
         FileFind(subDir, NextScanTreeID - 1, path + folderName + QLatin1Char('/'));
     }
-    caption(kTitle);
+    queue({Item::FolderEnd});
 }
 
 QString DiskScan::fileDateColumn(const struct stat& status)

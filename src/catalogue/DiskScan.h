@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <ctime>
 
@@ -34,7 +35,8 @@ struct ScanWindow
 
 /// The scan of one location into the Files category: one volume node under the Files root, one folder
 /// node per sub-folder, one file row per file, and the volume row with the totals, all through the
-/// data module dmMain, then commit-and-reopen.
+/// data module dmMain, then commit-and-reopen. The walk of the file system runs on a thread of its own and
+/// hands what it reads, in its order, to the calling thread, which writes the rows and shows the captions.
 ///
 /// Hidden entries (a name beginning with ".") and entries that are neither regular files nor folders
 /// (devices, sockets, pipes, symbolic links) are left out, so links are never followed. A sub-folder that
@@ -80,10 +82,19 @@ protected:
 
 private:
     struct Statements;
+    struct Item;
+    class ItemPipe;
 
     /// Walks the open listing of the folder whose node has the TREEID parent, and everything below it;
     /// closes the listing. `path` is the folder's path, ending with "/".
     void FileFind(DIR* dir, int parent, const QString& path);
+    /// The walk's side: queues an item for the writer; handOver() passes the items queued so far.
+    void queue(Item&& item);
+    void handOver();
+    /// The writer's side: writes the items of a batch and shows each in the caption.
+    void write(std::vector<Item>& batch, Statements& statements);
+    /// The caption that shows an item being written: its TREEID, its parent's and its name.
+    QString itemCaption(int id, int parent, const QString& name) const;
     /// Notes a folder that could not be read, with the system's reason.
     void unreadable(const QString& path, int error);
     void takeLocale();
@@ -95,7 +106,8 @@ private:
 
     ScanWindow m_window;
     QLocale m_locale;
-    Statements* m_statements = nullptr; // the prepared inserts while a scan runs
+    ItemPipe* m_pipe = nullptr;  // while a scan runs: from the walk to the writer
+    std::vector<Item> m_batch;   // the walk's items not yet handed over
     // the texts of the last file's date, kept while files of the same day or second follow
     struct DayText
     {

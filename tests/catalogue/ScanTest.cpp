@@ -5,6 +5,7 @@
 #include "catalogue/DiskScan.h"
 #include "datastore/TdmMain.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QDateTime>
@@ -524,3 +525,37 @@ TEST_F(ScanTest, CountsAndTotalEqualThoseOfFind)
 }
 
 } // namespace
+
+TEST_F(ScanTest, ARowTheDatabaseRefusesEndsTheScanWithTheDatabasesError)
+{
+    // The refused row is written first, and a folder with more files than the walk reads ahead of the writes
+    // follows it, so that the walk is still going when the write fails.
+    makeFile(at("refused"));
+    makeFolder(at("later"));
+    for (int i = 0; i < 12000; ++i)
+        makeFile(at(("later/f" + std::to_string(i)).c_str()));
+    db::Query* ddl = dm->IBQuery1;
+    ddl->close();
+    ddl->setSql(QStringLiteral("alter table treefiles add constraint scan_refuses check (filename <> 'refused')"));
+    ddl->execSql();
+    dm->SaveAndOpenTreeDatabase();
+
+    catalogue::DiskScan scan(window());
+    try {
+        scan.StartFileScanLocation(where());
+        ADD_FAILURE() << "the scan went on past a refused row";
+    } catch (const db::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("SCAN_REFUSES"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // Nothing is held: once the rows are accepted, the same location scans whole.
+    dm->trTreeDB->rollback();
+    ddl->close();
+    ddl->setSql(QStringLiteral("alter table treefiles drop constraint scan_refuses"));
+    ddl->execSql();
+    dm->SaveAndOpenTreeDatabase();
+    QString w = dm->GetLastVolumeID();
+    ASSERT_TRUE(scan.StartFileScanLocation(where()));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from treefiles where volumeid = ") + w), "12001");
+}

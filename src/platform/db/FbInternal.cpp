@@ -298,8 +298,9 @@ void InputMessage::build(IMessageMetadata* declared, const std::vector<ColumnLay
         }
         if (values.size() != n)
             throw DbError(QStringLiteral("Statement expects %1 parameters, %2 given").arg(n).arg(values.size()));
-        // The bytes of every value, converted once; each text field is sized to its value rounded up, so that
-        // values of similar length share one message format.
+        // The bytes of every value, converted once. A text field takes the length of its declared text column
+        // when the value fits it, else its own length rounded up, so that the values of one statement share
+        // few message formats (a block of many rows keeps one).
         std::vector<QByteArray> texts(n);
         std::vector<qint64> integers(n);
         std::vector<unsigned> shape(2 * n);
@@ -329,9 +330,15 @@ void InputMessage::build(IMessageMetadata* declared, const std::vector<ColumnLay
                     texts[i] = v.toString().toUtf8();
             }
             if (mode == Text || mode == Octets) {
-                length = 16;
-                while (length < static_cast<unsigned>(texts[i].size()))
-                    length *= 2;
+                const auto size = static_cast<unsigned>(texts[i].size());
+                const bool declaredText = columns[i].type == SQL_VARYING || columns[i].type == SQL_TEXT;
+                if (declaredText && size <= columns[i].length) {
+                    length = columns[i].length;
+                } else {
+                    length = 16;
+                    while (length < size)
+                        length *= 2;
+                }
             }
             shape[2 * i] = mode;
             shape[2 * i + 1] = length;
