@@ -1,6 +1,7 @@
 // The MP3 tag scan of a volume at two sizes, 5,000 and 20,000 files, each tagged on disk. The scan replaces
 // each file's tag row by its TREEID, so its cost per file must not grow with the table: the last line is the
-// time per file at the larger size over the time per file at the smaller (1.0 = linear).
+// time per file at the larger size over the time per file at the smaller (1.0 = linear). It also prints how much
+// the resident memory grew while the larger volume was scanned, before control returns to an event loop.
 
 #include "common/CatalogueGenerator.h"
 
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray tagged(int i)
@@ -26,8 +29,24 @@ QByteArray tagged(int i)
     return QByteArray(200, '\x55') + tag;
 }
 
+/// Resident memory of this process now, in MiB.
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+struct ScanFigures
+{
+    double first = 0;    // seconds
+    double again = 0;    // seconds
+    double grownMiB = 0; // resident memory grown over both scans
+};
+
 /// Seconds taken by the first scan of a volume of `count` tagged MP3 files, and by a second scan of it.
-std::pair<double, double> scanSeconds(int count)
+ScanFigures scanSeconds(int count)
 {
     QTemporaryDir data, disk;
     bench::makeEmptyPair(data.path());
@@ -58,17 +77,19 @@ std::pair<double, double> scanSeconds(int count)
         throw std::runtime_error("no volume node");
     const catalogue::Mp3ScanProgress progress{[](int) {}, [](int) {}};
     double seconds[2];
+    const double before = residentMiB();
     for (double& t : seconds) {
         QElapsedTimer timer;
         timer.start();
         catalogue::ScanVolumeId3v1Tags(progress);
         t = timer.nsecsElapsed() / 1e9;
     }
+    const double grown = residentMiB() - before;
     module.SaveAndOpenTreeDatabase();
     // What the scan left for the event loop to free, freed before the module goes (outside the timed part).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     dmMain = nullptr;
-    return {seconds[0], seconds[1]};
+    return {seconds[0], seconds[1], grown};
 }
 
 } // namespace
@@ -77,12 +98,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int small = 5000, large = 20000;
-    auto [smallFirst, smallAgain] = scanSeconds(small);
-    auto [largeFirst, largeAgain] = scanSeconds(large);
+    auto [smallFirst, smallAgain, smallGrown] = scanSeconds(small);
+    auto [largeFirst, largeAgain, largeGrown] = scanSeconds(large);
     std::printf("MP3 tag scan, %d files: %.2f s, scanned again %.2f s\n", small, smallFirst, smallAgain);
     std::printf("MP3 tag scan, %d files: %.2f s, scanned again %.2f s\n", large, largeFirst, largeAgain);
     const double ratioFirst = (largeFirst / large) / (smallFirst / small);
     const double ratioAgain = (largeAgain / large) / (smallAgain / small);
+    std::printf("resident memory grown during the two scans: %.1f MiB (%d files), %.1f MiB (%d files)\n", smallGrown,
+                small, largeGrown, large);
     std::printf("time per file, %d against %d files: first scan %.2f, scanned again %.2f\n", large, small, ratioFirst,
                 ratioAgain);
     std::printf("ratio: %.2f\n", std::max(ratioFirst, ratioAgain));
