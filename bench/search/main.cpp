@@ -125,6 +125,18 @@ int main(int argc, char** argv)
         }
         measured.push_back({"tree search, " + std::to_string(count.hits) + " hits / count", median(tree) / count.ms,
                             kTreeTarget});
+
+        // The same search after another one whose 100,000 marks it undoes (no target: ten times the marks of
+        // the case above).
+        search::RunTreeSearch(facts.wideHitText);
+        const std::vector<double> afterOther =
+            timed(runs, [&] { counts = search::RunTreeSearch(text); }, [&] { search::RunTreeSearch(facts.wideHitText); });
+        std::printf("\"%s\" after a search for \"%s\": tree search %.1f ms (runs %.1f to %.1f), %.2f times the count "
+                    "(no target)\n",
+                    qPrintable(text), qPrintable(facts.wideHitText), median(afterOther), afterOther.front(),
+                    afterOther.back(), median(afterOther) / count.ms);
+        if (counts.items.toLongLong() != count.hits)
+            wrong = true;
     }
     dmMain = nullptr;
 
