@@ -57,4 +57,7 @@ struct Target
 /// (at most 1.0 when every target is met).
 void printTargets(const std::vector<Target>& targets);
 
+/// Resident memory of this process now, in MiB.
+double residentMiB();
+
 } // namespace bench

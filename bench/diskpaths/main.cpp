@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -41,16 +40,6 @@ double medianMs(int runs, const std::function<void()>& job)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-/// Resident memory of this process now, in MiB.
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
 }
 
 } // namespace
@@ -122,7 +111,7 @@ int main(int argc, char** argv)
             wrong = true;
 
     // Single lookups through the data module's shared queries, with no event loop running meanwhile.
-    const double before = residentMiB();
+    const double before = bench::residentMiB();
     QElapsedTimer t;
     t.start();
     const int lookups = std::min<int>(kSingleLookups, static_cast<int>(ids.size()));
@@ -130,7 +119,7 @@ int main(int argc, char** argv)
         if (catalogue::FormTreeFilePath(ids[i]).isEmpty())
             wrong = true;
     const double singleMs = t.nsecsElapsed() / 1e6;
-    const double growth = residentMiB() - before;
+    const double growth = bench::residentMiB() - before;
     dmMain = nullptr;
 
     std::printf("volume %d: %zu files\n", facts.sampleVolumeId, ids.size());

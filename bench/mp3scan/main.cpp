@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include <unistd.h>
-
 namespace {
 
 QByteArray tagged(int i)
@@ -27,15 +25,6 @@ QByteArray tagged(int i)
                      QByteArray("Artist").leftJustified(30, '\0') + QByteArray("Album").leftJustified(30, '\0') +
                      "1999" + QByteArray(30, '\0') + QByteArray(1, 9);
     return QByteArray(200, '\x55') + tag;
-}
-
-/// Resident memory of this process now, in MiB.
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
 }
 
 struct ScanFigures
@@ -77,14 +66,14 @@ ScanFigures scanSeconds(int count)
         throw std::runtime_error("no volume node");
     const catalogue::Mp3ScanProgress progress{[](int) {}, [](int) {}};
     double seconds[2];
-    const double before = residentMiB();
+    const double before = bench::residentMiB();
     for (double& t : seconds) {
         QElapsedTimer timer;
         timer.start();
         catalogue::ScanVolumeId3v1Tags(progress);
         t = timer.nsecsElapsed() / 1e9;
     }
-    const double grown = residentMiB() - before;
+    const double grown = bench::residentMiB() - before;
     module.SaveAndOpenTreeDatabase();
     // What the scan left for the event loop to free, freed before the module goes (outside the timed part).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
