@@ -48,7 +48,7 @@ template <typename W> W* named(W* widget, const char* name)
 /// One menu of the main menu: its name, its caption until the first change of language, the message that
 /// captions it in every language, and its entries: action names, "-" for a separator, and the names of
 /// submenus (described in the same table) or of the Exit item.
-struct MenuSpec
+struct EditorMenu
 {
     const char* name;
     const char* caption;
@@ -56,7 +56,7 @@ struct MenuSpec
     std::vector<const char*> entries;
 };
 
-const std::vector<MenuSpec> kEditorMenus = {
+const std::vector<EditorMenu> kEditorMenus = {
     {"mitFile", "&File", 1,
      {"rvActionNew1", "rvActionOpen1", "rvActionSave1", "rvActionSaveAs1", "rvActionExport1", "-",
       "rvActionPageSetup1", "rvActionPrintPreview1", "rvActionPrint1", "-", "mitExit"}},
@@ -105,13 +105,13 @@ constexpr int kExitMessage = 10;
 
 /// One control of the command rows: a button for an action, named after the action unless it has a name
 /// of its own, or (with no action) one of the window's own controls.
-struct CommandSpec
+struct CommandButton
 {
     const char* action;
     const char* name = nullptr;
 };
 
-const std::vector<CommandSpec> kCommandRows[] = {
+const std::vector<CommandButton> kCommandRows[] = {
     {{"rvActionTableCellLeftBorder1"},
      {"rvActionTableCellRightBorder1"},
      {"rvActionTableCellTopBorder1"},
@@ -275,10 +275,10 @@ void TEditTexts::BuildMenu()
     std::map<QString, QMenu*> menus;
     // Submenus first, so that the menus listing them find them made.
     for (int i = static_cast<int>(kEditorMenus.size()) - 1; i >= 0; --i) {
-        const MenuSpec& spec = kEditorMenus[static_cast<size_t>(i)];
-        auto* menu = named(new QMenu(QString::fromUtf8(spec.caption), this), spec.name);
-        menus[QLatin1String(spec.name)] = menu;
-        for (const char* entry : spec.entries) {
+        const EditorMenu& layout = kEditorMenus[static_cast<size_t>(i)];
+        auto* menu = named(new QMenu(QString::fromUtf8(layout.caption), this), layout.name);
+        menus[QLatin1String(layout.name)] = menu;
+        for (const char* entry : layout.entries) {
             const QLatin1String name(entry);
             if (name == QLatin1String("-")) {
                 menu->addSeparator();
@@ -342,11 +342,11 @@ void TEditTexts::BuildCommands()
                                                      {QStringLiteral("lbtnLang"), lbtnLang},
                                                      {QStringLiteral("bSaveRichEdit"), bSaveRichEdit}};
 
-    for (const std::vector<CommandSpec>& spec : kCommandRows) {
+    for (const std::vector<CommandButton>& buttons : kCommandRows) {
         auto* row = new QHBoxLayout;
         row->setSpacing(1);
         rows->addLayout(row);
-        for (const CommandSpec& command : spec) {
+        for (const CommandButton& command : buttons) {
             if (!command.action) {
                 row->addWidget(ownControls.at(QLatin1String(command.name)));
                 continue;
@@ -615,8 +615,8 @@ void TEditTexts::ApplyEditorLanguage()
     }
     r->Localize();
     RVRuler1->setTexts([r](const QString& key) { return r->Text(key); });
-    for (const MenuSpec& spec : kEditorMenus)
-        findChild<QMenu*>(QLatin1String(spec.name))->setTitle(r->Message(spec.message));
+    for (const EditorMenu& menu : kEditorMenus)
+        findChild<QMenu*>(QLatin1String(menu.name))->setTitle(r->Message(menu.message));
     mitExit->setText(r->Message(kExitMessage));
     r->rvActionFonts1->setText(r->rvActionFonts1->text() + QStringLiteral(" (Standard)"));
     r->rvActionFontEx1->setText(r->rvActionFontEx1->text() + QStringLiteral(" (Advanced)"));

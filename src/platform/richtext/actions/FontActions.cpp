@@ -3,6 +3,7 @@
 #include "platform/richtext/actions/RVActionsResource.h"
 
 #include "platform/richtext/actions/ActionIcons.h"
+#include "platform/richtext/actions/ChangedValues.h"
 #include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/ui/Dialogs.h"
@@ -21,20 +22,16 @@ namespace {
 /// changed in it, over text of several styles.
 void takeChanges(FontInfo& w, const FontInfo& before, const FontInfo& after)
 {
-    auto take = [](auto& field, const auto& was, const auto& now) {
-        if (was != now)
-            field = now;
-    };
-    take(w.FontName, before.FontName, after.FontName);
-    take(w.Size, before.Size, after.Size);
+    takeChanged(w.FontName, before.FontName, after.FontName);
+    takeChanged(w.Size, before.Size, after.Size);
     w.Style = std::uint8_t((w.Style & ~(before.Style ^ after.Style)) | (after.Style & (before.Style ^ after.Style)));
     w.StyleEx = std::uint8_t((w.StyleEx & ~(before.StyleEx ^ after.StyleEx)) |
                              (after.StyleEx & (before.StyleEx ^ after.StyleEx)));
-    take(w.color, before.color, after.color);
-    take(w.BackColor, before.BackColor, after.BackColor);
-    take(w.Charset, before.Charset, after.Charset);
-    take(w.Script, before.Script, after.Script);
-    take(w.CharSpacing, before.CharSpacing, after.CharSpacing);
+    takeChanged(w.color, before.color, after.color);
+    takeChanged(w.BackColor, before.BackColor, after.BackColor);
+    takeChanged(w.Charset, before.Charset, after.Charset);
+    takeChanged(w.Script, before.Script, after.Script);
+    takeChanged(w.CharSpacing, before.CharSpacing, after.CharSpacing);
 }
 
 /// The next larger or smaller size of the sizes the style's font offers; beyond the largest, steps of ten points.

@@ -3,6 +3,7 @@
 #include "platform/richtext/actions/RVActionsResource.h"
 
 #include "platform/richtext/actions/ActionIcons.h"
+#include "platform/richtext/actions/ChangedValues.h"
 #include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/ui/Dialogs.h"
@@ -26,21 +27,17 @@ namespace {
 /// changed in it, over paragraphs of several styles.
 void takeChanges(ParaInfo& w, const ParaInfo& before, const ParaInfo& after)
 {
-    auto take = [](auto& field, const auto& was, const auto& now) {
-        if (was != now)
-            field = now;
-    };
-    take(w.Alignment, before.Alignment, after.Alignment);
-    take(w.LeftIndent, before.LeftIndent, after.LeftIndent);
-    take(w.RightIndent, before.RightIndent, after.RightIndent);
-    take(w.FirstIndent, before.FirstIndent, after.FirstIndent);
-    take(w.SpaceBefore, before.SpaceBefore, after.SpaceBefore);
-    take(w.SpaceAfter, before.SpaceAfter, after.SpaceAfter);
-    take(w.LineSpacing, before.LineSpacing, after.LineSpacing);
-    take(w.Background, before.Background, after.Background);
-    take(w.Border, before.Border, after.Border);
-    take(w.NoWrap, before.NoWrap, after.NoWrap);
-    take(w.PageBreakBefore, before.PageBreakBefore, after.PageBreakBefore);
+    takeChanged(w.Alignment, before.Alignment, after.Alignment);
+    takeChanged(w.LeftIndent, before.LeftIndent, after.LeftIndent);
+    takeChanged(w.RightIndent, before.RightIndent, after.RightIndent);
+    takeChanged(w.FirstIndent, before.FirstIndent, after.FirstIndent);
+    takeChanged(w.SpaceBefore, before.SpaceBefore, after.SpaceBefore);
+    takeChanged(w.SpaceAfter, before.SpaceAfter, after.SpaceAfter);
+    takeChanged(w.LineSpacing, before.LineSpacing, after.LineSpacing);
+    takeChanged(w.Background, before.Background, after.Background);
+    takeChanged(w.Border, before.Border, after.Border);
+    takeChanged(w.NoWrap, before.NoWrap, after.NoWrap);
+    takeChanged(w.PageBreakBefore, before.PageBreakBefore, after.PageBreakBefore);
 }
 
 std::array<std::pair<QAction*, int>, 3> lineSpacings(const RVActionsResource& r)
