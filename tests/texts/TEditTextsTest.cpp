@@ -4,6 +4,7 @@
 #include "platform/richtext/editor/FontSizeComboBox.h"
 #include "platform/richtext/actions/RVAPopupMenu.h"
 #include "platform/richtext/actions/RVActionsResource.h"
+#include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/dialogs/ScriptedEditorDialogs.h"
 #include "platform/richtext/editor/RVRuler.h"
 #include "platform/richtext/model/RVStyle.h"
@@ -25,7 +26,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTextList>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace richtext;
 
@@ -478,4 +482,73 @@ TEST_F(TEditTextsTest, BothEditorsTabAtTheRulersDefaultTabWidthAndEveryBarButton
         EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_TRUE(showsAPicture(b->icon(), b->devicePixelRatio()));
     }
+}
+
+TEST_F(TEditTextsTest, ParagraphCommandsOfTheWindowKeepAListItemInItsListAsStored)
+{
+    ScriptedRichDialogs richDialogs;
+    const ScopedRichDialogs installed(&richDialogs);
+    typeThreeBulletedItems();
+    ASSERT_EQ(editor->document()->begin().textList()->count(), 3);
+    auto button = [](const char* name) {
+        return [name] {
+            QToolButton* b = EditTexts->TextFormatCommands->findChild<QToolButton*>(QLatin1String(name));
+            ASSERT_NE(b, nullptr) << name;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+
+    auto menu = [](QAction* action) { return [action] { action->trigger(); }; };
+    auto current = [this] { return EditTexts->RVStyle1->paraStyle(editor->currentParaStyleNo()); };
+    RVActionsResource* r = rvActionsResource;
+    const ParaBorder border{bsAll, 2, 0x0000FF, 3};
+    const std::vector<ListItemStep> steps = {
+        {"centre", button("btnCenter"), [](ParaInfo& w) { w.Alignment = 2; }},
+        {"right", button("btnRight"), [](ParaInfo& w) { w.Alignment = 1; }},
+        {"justify", button("btnJustify"), [](ParaInfo& w) { w.Alignment = 3; }},
+        {"left", button("btnLeft"), [](ParaInfo& w) { w.Alignment = 0; }},
+        {"indent", button("btnIdentInc"), [](ParaInfo& w) { w.LeftIndent += 24; }},
+        {"indent again", button("btnIdentInc"), [](ParaInfo& w) { w.LeftIndent += 24; }},
+        {"outdent", button("rvActionIndentDec1"), [](ParaInfo& w) { w.LeftIndent -= 24; }},
+        {"background",
+         [&] {
+             program.dialogs.answerColor(QColor(Qt::yellow));
+             button("rvActionParaColor1")();
+         },
+         [](ParaInfo& w) { w.Background = 0xFFFF00; }},
+        {"paragraph dialog",
+         [&] {
+             ParaInfo answer = current();
+             answer.SpaceAfter = 6;
+             answer.FirstIndent = -12;
+             richDialogs.paragraphScript.answers.push_back(answer);
+             r->rvActionParagraph1->trigger();
+         },
+         [](ParaInfo& w) {
+             w.SpaceAfter = 6;
+             w.FirstIndent = -12;
+         }},
+        {"borders and shading",
+         [&] {
+             ParaInfo answer = current();
+             answer.Border = border;
+             richDialogs.paraBorderScript.answers.push_back(answer);
+             r->rvActionParaBorder1->trigger();
+         },
+         [&](ParaInfo& w) { w.Border = border; }},
+        {"no wrap", menu(r->rvActionWordWrap1), [](ParaInfo& w) { w.NoWrap = true; }},
+        {"double spacing", menu(r->rvActionLineSpacing2001), [](ParaInfo& w) { w.LineSpacing = 200; }},
+        {"single spacing", menu(r->rvActionLineSpacing1001), [](ParaInfo& w) { w.LineSpacing = 100; }},
+        {"spacing 1.5", menu(r->rvActionLineSpacing1501), [](ParaInfo& w) { w.LineSpacing = 150; }},
+        {"page break", menu(r->rvActionInsertPageBreak1), [](ParaInfo& w) { w.PageBreakBefore = true; }},
+    };
+    const ParaInfo expected = runOverTheSecondItem(editor, steps);
+
+    QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
+    Form1->SaveAndOpenTreeDatabase();
+    const RichDocument stored = DocumentFormat::read(this->stored("Memo"));
+    expectOneStoredList(stored, {"one", "two", "three"});
+    EXPECT_TRUE(stored.styles.paraStyle(stored.paragraphs[1].paraNo).isSameFormatting(expected));
+    EXPECT_TRUE(
+        stored.styles.paraStyle(stored.paragraphs[0].paraNo).isSameFormatting(EditTexts->RVStyle1->ParaStyles[0]));
 }

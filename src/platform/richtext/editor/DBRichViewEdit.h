@@ -121,6 +121,8 @@ protected:
 private:
     void onContentsChanged();
     void updateCurrentStyles(bool force);
+    /// The format showing paragraph style `paraNo` for `block`, which stays in the list it is an item of.
+    QTextBlockFormat paragraphFormat(int paraNo, const QTextBlock& block) const;
     /// Gives text and paragraphs that carry no style number (pasted from outside) the numbers of equal
     /// styles, appending styles where needed.
     void adoptForeignFormats(int from, int to);

@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class QRectF;
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 class QTextFormat;
@@ -79,6 +82,13 @@ QTextTableCellFormat toCellFormat(const CellInfo& cell);
 CellInfo cellInfoOf(const QTextTableCellFormat& format, const TableInfo& table);
 /// Gives the columns of a table the widths of their cells (the first cell of each column that has one).
 void applyColumnWidths(QTextTable* table);
+
+/// The stretches [first, second) of a document that a cursor selects: one for each selected cell of a cell
+/// selection (row by row, a spanned cell once), else the selection itself (empty at the caret). What lies between
+/// the cells of a cell selection is not selected.
+std::vector<std::pair<int, int>> selectedRanges(const QTextCursor& cursor);
+/// The paragraphs those stretches reach into, in document order, each once.
+std::vector<QTextBlock> selectedBlocks(const QTextCursor& cursor);
 
 // ---------------------------------------------------------------- lists
 
