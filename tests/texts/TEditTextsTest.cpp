@@ -552,3 +552,42 @@ TEST_F(TEditTextsTest, ParagraphCommandsOfTheWindowKeepAListItemInItsListAsStore
     EXPECT_TRUE(
         stored.styles.paraStyle(stored.paragraphs[0].paraNo).isSameFormatting(EditTexts->RVStyle1->ParaStyles[0]));
 }
+
+TEST_F(TEditTextsTest, EnterKeepsTheStylesAndAPageBreakStaysOnItsParagraphAsStored)
+{
+    editor->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(EditTexts->btnCenter, Qt::LeftButton);
+    QTest::mouseClick(EditTexts->btnBold, Qt::LeftButton);
+    QTest::keyClicks(editor, QStringLiteral("Title"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("Letter"));
+    // A new page after it, Enter there, and four short lines.
+    rvActionsResource->rvActionInsertPageBreak1->trigger();
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (const char* line : {"one", "two", "three", "four"}) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QLatin1String(line));
+    }
+    QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
+    Form1->SaveAndOpenTreeDatabase();
+
+    const RichDocument stored = DocumentFormat::read(this->stored("Memo"));
+    QStringList texts;
+    std::string breaks;
+    for (const DocumentParagraph& p : stored.paragraphs) {
+        const ParaInfo& style = stored.styles.paraStyle(p.paraNo);
+        EXPECT_EQ(style.Alignment, 2);
+        breaks += style.PageBreakBefore ? 'B' : '-';
+        QString text;
+        for (const DocumentItem& item : p.items) {
+            text += item.text;
+            const FontInfo& font = stored.styles.textStyle(item.styleNo);
+            EXPECT_TRUE(font.has(fsBold)) << item.text.toStdString();
+            EXPECT_EQ(font.FontName, QStringLiteral("Arial"));
+        }
+        texts << text;
+    }
+    EXPECT_EQ(texts, QStringList({"Title", "", "Letter", "", "", "one", "two", "three", "four"}));
+    EXPECT_EQ(breaks, "---B-----");
+}

@@ -358,3 +358,25 @@ TEST_F(ParagraphActionsTest, ListCommandsOverSomeItemsChangeOnlyThoseItems)
     editor.undo();
     EXPECT_EQ(lists(*editor.document()), QStringList({"0/0/1#0", "0/0/1#1", "0/0/1#2", "0/0/1#3", "0/0/1#4"}));
 }
+
+TEST_F(ParagraphActionsTest, ATableOrALineInsertedIntoAParagraphThatStartsAPageTakesNoBreakOfItsOwn)
+{
+    auto pageBreaks = [this] {
+        int breaks = 0;
+        std::unique_ptr<Reloaded> stored = reload();
+        for (QTextBlock b = stored->document().begin(); b.isValid(); b = b.next())
+            breaks += stored->paraStyleAt(b.position()).PageBreakBefore ? 1 : 0;
+        return breaks;
+    };
+    select(4, 4); // "two" starts a page
+    actions.rvActionInsertPageBreak1->trigger();
+    ASSERT_EQ(pageBreaks(), 1);
+
+    select(6, 6);
+    actions.rvActionInsertHLine1->trigger();
+    EXPECT_EQ(pageBreaks(), 1);
+
+    select(5, 5);
+    insertTable(2, 2);
+    EXPECT_EQ(pageBreaks(), 1);
+}

@@ -446,7 +446,42 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source)
 void DBRichViewEdit::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown(event->key());
+    if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+        // Qt's own Enter resets an empty paragraph to its default formats instead of starting a new one.
+        event->accept();
+        insertParagraph();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+int DBRichViewEdit::followingParaStyleNo()
+{
+    const int paraNo = currentParaStyleNo();
+    if (!m_style->paraStyle(paraNo).PageBreakBefore)
+        return paraNo;
+    ParaInfo w = m_style->paraStyle(paraNo);
+    w.PageBreakBefore = false;
+    return m_style->findOrAddParaStyle(w, paraNo);
+}
+
+QTextBlockFormat DBRichViewEdit::followingParagraphFormat()
+{
+    return paragraphFormat(followingParaStyleNo(), textCursor().block());
+}
+
+void DBRichViewEdit::insertParagraph()
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (cursor.hasSelection()) {
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+    }
+    cursor.insertBlock(followingParagraphFormat(), cursor.charFormat());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void DBRichViewEdit::mouseReleaseEvent(QMouseEvent* event)

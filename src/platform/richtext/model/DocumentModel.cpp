@@ -317,13 +317,18 @@ std::optional<HLineInfo> hlineInfoOf(const QTextFormat& format)
 
 void insertHLine(QTextCursor& cursor, const HLineInfo& line)
 {
+    insertHLine(cursor, line, cursor.blockFormat());
+}
+
+void insertHLine(QTextCursor& cursor, const HLineInfo& line, const QTextBlockFormat& following)
+{
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
     if (cursor.block().length() > 1)
-        cursor.insertBlock();
+        cursor.insertBlock(following);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), toHLineFormat(line));
-    cursor.insertBlock();
+    cursor.insertBlock(following);
     cursor.endEditBlock();
 }
 

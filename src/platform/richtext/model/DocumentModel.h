@@ -142,6 +142,8 @@ QTextCharFormat toHLineFormat(const HLineInfo& line);
 std::optional<HLineInfo> hlineInfoOf(const QTextFormat& format);
 /// Inserts a horizontal line at the cursor, in a paragraph of its own.
 void insertHLine(QTextCursor& cursor, const HLineInfo& line);
+/// The same, the paragraphs it starts (the line's own, the one after it) in `following`.
+void insertHLine(QTextCursor& cursor, const HLineInfo& line, const QTextBlockFormat& following);
 /// Makes the document lay out and paint the objects above (once per document; further calls do nothing).
 void registerDocumentObjects(QTextDocument* document);
 
