@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -482,6 +484,83 @@ TEST_F(TEditTextsTest, BothEditorsTabAtTheRulersDefaultTabWidthAndEveryBarButton
         EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_TRUE(showsAPicture(b->icon(), b->devicePixelRatio()));
     }
+}
+
+TEST_F(TEditTextsTest, AValueTypedIntoABoxIsAppliedOnceByEnterOrByLeavingItInBothEditors)
+{
+    struct Box
+    {
+        const char* name;
+        bool window;       ///< the window's box, else the Texts page's
+        bool sizeBox;      ///< the size box, else the font box
+        const char* typed; ///< and Enter
+        const char* left;  ///< and the box left
+    };
+    const Box boxes[] = {{"window's size box", true, true, "20", "14"},
+                         {"window's font box", true, false, "DejaVu Serif", "DejaVu Sans"},
+                         {"page's size box", false, true, "20", "14"}};
+    for (const Box& box : boxes)
+        for (bool backwards : {true, false}) {
+            SCOPED_TRACE(testing::Message() << box.name << (backwards ? ", backwards" : ", to an empty paragraph"));
+            DBRichViewEdit* target = box.window ? editor : page->rve;
+            RVStyle& table = box.window ? *EditTexts->RVStyle1 : page->rvs;
+            QComboBox* combo =
+                box.window ? (box.sizeBox ? static_cast<QComboBox*>(EditTexts->cmbFontSize) : EditTexts->cmbFont)
+                           : page->cmbFontSize;
+            // The window in front of the main one, or the main one in front.
+            QWidget* front = box.window ? static_cast<QWidget*>(EditTexts) : Form1;
+            if (!box.window)
+                EditTexts->close();
+            front->showNormal();
+            front->activateWindow();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(front->isActiveWindow());
+            // "on abc" and an empty paragraph after it; "abc" selected backwards, or down into the empty paragraph.
+            target->setFocus(Qt::MouseFocusReason);
+            target->selectAll();
+            QTest::keyClicks(target, QStringLiteral("on abc"));
+            QTest::keyClick(target, Qt::Key_Return);
+            QTextCursor c = target->textCursor();
+            c.setPosition(backwards ? 6 : 3);
+            c.setPosition(backwards ? 3 : 7, QTextCursor::KeepAnchor);
+            target->setTextCursor(c);
+            QSignalSpy steps(target->document(), &QTextDocument::undoCommandAdded);
+            // The user types into the box, with Enter or without, then goes on in the editor.
+            auto typeIntoTheBox = [&](const QString& text, bool enter) {
+                combo->setFocus(Qt::MouseFocusReason);
+                combo->lineEdit()->selectAll();
+                QTest::keyClicks(combo, text);
+                if (enter)
+                    QTest::keyClick(combo, Qt::Key_Return);
+                target->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+            };
+            auto styleOfText = [&] {
+                QTextCursor at(target->document());
+                at.setPosition(5);
+                return table.textStyle(at.charFormat().intProperty(kTextStyleProperty));
+            };
+            auto shown = [&] {
+                const FontInfo& style = styleOfText();
+                return box.sizeBox ? QString::number(style.Size) : style.FontName;
+            };
+
+            typeIntoTheBox(QLatin1String(box.typed), true);
+            EXPECT_EQ(shown(), QLatin1String(box.typed));
+            // Passing through the box without typing applies nothing, whatever it shows.
+            typeIntoTheBox(QString(), false);
+            EXPECT_EQ(steps.count(), 1);
+            target->undo();
+            EXPECT_EQ(styleOfText().Size, 10);
+            EXPECT_EQ(styleOfText().FontName, QStringLiteral("Arial"));
+
+            // Leaving the box applies what was typed without Enter, once.
+            target->setTextCursor(c);
+            steps.clear();
+            typeIntoTheBox(QLatin1String(box.left), false);
+            EXPECT_EQ(shown(), QLatin1String(box.left));
+            EXPECT_EQ(steps.count(), 1);
+        }
 }
 
 TEST_F(TEditTextsTest, ParagraphCommandsOfTheWindowKeepAListItemInItsListAsStored)

@@ -73,7 +73,7 @@ TEST_F(TextsPageTest, ChoosingTheFontTheTextHasAppendsNothing)
     EXPECT_EQ(rve->currentTextStyleNo(), styleNo);
 }
 
-TEST_F(TextsPageTest, ASizeThatIsNoNumberAppliesTenAndLeavingAppliesItAgain)
+TEST_F(TextsPageTest, ASizeThatIsNoNumberAppliesTenAndAppliedAgainFindsTheSameStyle)
 {
     type(rve, QStringLiteral("abc"));
     selectAll(rve);
