@@ -469,7 +469,7 @@ void TEditTexts::FullDBRVECurTextStyleChanged(QObject*)
     cmbFont->setCurrentIndex(index);
     if (index < 0)
         cmbFont->setEditText(QString());
-    cmbFontSize->setEditText(QString::number(t.Size));
+    richtext::showBoxText(*cmbFontSize, QString::number(t.Size));
     btnBold->defaultAction()->setChecked(t.has(richtext::fsBold));
     btnItalic->defaultAction()->setChecked(t.has(richtext::fsItalic));
     btnUnderline->defaultAction()->setChecked(t.has(richtext::fsUnderline));

@@ -4,6 +4,7 @@
 #include "platform/richtext/editor/FontSizeComboBox.h"
 #include "platform/richtext/actions/RVAPopupMenu.h"
 #include "platform/richtext/actions/RVActionsResource.h"
+#include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/dialogs/ScriptedEditorDialogs.h"
 #include "platform/richtext/editor/RVRuler.h"
 #include "platform/richtext/model/RVStyle.h"
@@ -18,6 +19,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -25,7 +28,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTextList>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace richtext;
 
@@ -478,4 +484,189 @@ TEST_F(TEditTextsTest, BothEditorsTabAtTheRulersDefaultTabWidthAndEveryBarButton
         EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_TRUE(showsAPicture(b->icon(), b->devicePixelRatio()));
     }
+}
+
+TEST_F(TEditTextsTest, AValueTypedIntoABoxIsAppliedOnceByEnterOrByLeavingItInBothEditors)
+{
+    struct Box
+    {
+        const char* name;
+        bool window;       ///< the window's box, else the Texts page's
+        bool sizeBox;      ///< the size box, else the font box
+        const char* typed; ///< and Enter
+        const char* left;  ///< and the box left
+    };
+    const Box boxes[] = {{"window's size box", true, true, "20", "14"},
+                         {"window's font box", true, false, "DejaVu Serif", "DejaVu Sans"},
+                         {"page's size box", false, true, "20", "14"}};
+    for (const Box& box : boxes)
+        for (bool backwards : {true, false}) {
+            SCOPED_TRACE(testing::Message() << box.name << (backwards ? ", backwards" : ", to an empty paragraph"));
+            DBRichViewEdit* target = box.window ? editor : page->rve;
+            RVStyle& table = box.window ? *EditTexts->RVStyle1 : page->rvs;
+            QComboBox* combo =
+                box.window ? (box.sizeBox ? static_cast<QComboBox*>(EditTexts->cmbFontSize) : EditTexts->cmbFont)
+                           : page->cmbFontSize;
+            // The window in front of the main one, or the main one in front.
+            QWidget* front = box.window ? static_cast<QWidget*>(EditTexts) : Form1;
+            if (!box.window)
+                EditTexts->close();
+            front->showNormal();
+            front->activateWindow();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(front->isActiveWindow());
+            // "on abc" and an empty paragraph after it; "abc" selected backwards, or down into the empty paragraph.
+            target->setFocus(Qt::MouseFocusReason);
+            target->selectAll();
+            QTest::keyClicks(target, QStringLiteral("on abc"));
+            QTest::keyClick(target, Qt::Key_Return);
+            QTextCursor c = target->textCursor();
+            c.setPosition(backwards ? 6 : 3);
+            c.setPosition(backwards ? 3 : 7, QTextCursor::KeepAnchor);
+            target->setTextCursor(c);
+            QSignalSpy steps(target->document(), &QTextDocument::undoCommandAdded);
+            // The user types into the box, with Enter or without, then goes on in the editor.
+            auto typeIntoTheBox = [&](const QString& text, bool enter) {
+                combo->setFocus(Qt::MouseFocusReason);
+                combo->lineEdit()->selectAll();
+                QTest::keyClicks(combo, text);
+                if (enter)
+                    QTest::keyClick(combo, Qt::Key_Return);
+                target->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+            };
+            auto styleOfText = [&] {
+                QTextCursor at(target->document());
+                at.setPosition(5);
+                return table.textStyle(at.charFormat().intProperty(kTextStyleProperty));
+            };
+            auto shown = [&] {
+                const FontInfo& style = styleOfText();
+                return box.sizeBox ? QString::number(style.Size) : style.FontName;
+            };
+
+            typeIntoTheBox(QLatin1String(box.typed), true);
+            EXPECT_EQ(shown(), QLatin1String(box.typed));
+            // Passing through the box without typing applies nothing, whatever it shows.
+            typeIntoTheBox(QString(), false);
+            EXPECT_EQ(steps.count(), 1);
+            target->undo();
+            EXPECT_EQ(styleOfText().Size, 10);
+            EXPECT_EQ(styleOfText().FontName, QStringLiteral("Arial"));
+
+            // Leaving the box applies what was typed without Enter, once.
+            target->setTextCursor(c);
+            steps.clear();
+            typeIntoTheBox(QLatin1String(box.left), false);
+            EXPECT_EQ(shown(), QLatin1String(box.left));
+            EXPECT_EQ(steps.count(), 1);
+        }
+}
+
+TEST_F(TEditTextsTest, ParagraphCommandsOfTheWindowKeepAListItemInItsListAsStored)
+{
+    ScriptedRichDialogs richDialogs;
+    const ScopedRichDialogs installed(&richDialogs);
+    typeThreeBulletedItems();
+    ASSERT_EQ(editor->document()->begin().textList()->count(), 3);
+    auto button = [](const char* name) {
+        return [name] {
+            QToolButton* b = EditTexts->TextFormatCommands->findChild<QToolButton*>(QLatin1String(name));
+            ASSERT_NE(b, nullptr) << name;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+
+    auto menu = [](QAction* action) { return [action] { action->trigger(); }; };
+    auto current = [this] { return EditTexts->RVStyle1->paraStyle(editor->currentParaStyleNo()); };
+    RVActionsResource* r = rvActionsResource;
+    const ParaBorder border{bsAll, 2, 0x0000FF, 3};
+    const std::vector<ListItemStep> steps = {
+        {"centre", button("btnCenter"), [](ParaInfo& w) { w.Alignment = 2; }},
+        {"right", button("btnRight"), [](ParaInfo& w) { w.Alignment = 1; }},
+        {"justify", button("btnJustify"), [](ParaInfo& w) { w.Alignment = 3; }},
+        {"left", button("btnLeft"), [](ParaInfo& w) { w.Alignment = 0; }},
+        {"indent", button("btnIdentInc"), [](ParaInfo& w) { w.LeftIndent += 24; }},
+        {"indent again", button("btnIdentInc"), [](ParaInfo& w) { w.LeftIndent += 24; }},
+        {"outdent", button("rvActionIndentDec1"), [](ParaInfo& w) { w.LeftIndent -= 24; }},
+        {"background",
+         [&] {
+             program.dialogs.answerColor(QColor(Qt::yellow));
+             button("rvActionParaColor1")();
+         },
+         [](ParaInfo& w) { w.Background = 0xFFFF00; }},
+        {"paragraph dialog",
+         [&] {
+             ParaInfo answer = current();
+             answer.SpaceAfter = 6;
+             answer.FirstIndent = -12;
+             richDialogs.paragraphScript.answers.push_back(answer);
+             r->rvActionParagraph1->trigger();
+         },
+         [](ParaInfo& w) {
+             w.SpaceAfter = 6;
+             w.FirstIndent = -12;
+         }},
+        {"borders and shading",
+         [&] {
+             ParaInfo answer = current();
+             answer.Border = border;
+             richDialogs.paraBorderScript.answers.push_back(answer);
+             r->rvActionParaBorder1->trigger();
+         },
+         [&](ParaInfo& w) { w.Border = border; }},
+        {"no wrap", menu(r->rvActionWordWrap1), [](ParaInfo& w) { w.NoWrap = true; }},
+        {"double spacing", menu(r->rvActionLineSpacing2001), [](ParaInfo& w) { w.LineSpacing = 200; }},
+        {"single spacing", menu(r->rvActionLineSpacing1001), [](ParaInfo& w) { w.LineSpacing = 100; }},
+        {"spacing 1.5", menu(r->rvActionLineSpacing1501), [](ParaInfo& w) { w.LineSpacing = 150; }},
+        {"page break", menu(r->rvActionInsertPageBreak1), [](ParaInfo& w) { w.PageBreakBefore = true; }},
+    };
+    const ParaInfo expected = runOverTheSecondItem(editor, steps);
+
+    QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
+    Form1->SaveAndOpenTreeDatabase();
+    const RichDocument stored = DocumentFormat::read(this->stored("Memo"));
+    expectOneStoredList(stored, {"one", "two", "three"});
+    EXPECT_TRUE(stored.styles.paraStyle(stored.paragraphs[1].paraNo).isSameFormatting(expected));
+    EXPECT_TRUE(
+        stored.styles.paraStyle(stored.paragraphs[0].paraNo).isSameFormatting(EditTexts->RVStyle1->ParaStyles[0]));
+}
+
+TEST_F(TEditTextsTest, EnterKeepsTheStylesAndAPageBreakStaysOnItsParagraphAsStored)
+{
+    editor->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(EditTexts->btnCenter, Qt::LeftButton);
+    QTest::mouseClick(EditTexts->btnBold, Qt::LeftButton);
+    QTest::keyClicks(editor, QStringLiteral("Title"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("Letter"));
+    // A new page after it, Enter there, and four short lines.
+    rvActionsResource->rvActionInsertPageBreak1->trigger();
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (const char* line : {"one", "two", "three", "four"}) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QLatin1String(line));
+    }
+    QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
+    Form1->SaveAndOpenTreeDatabase();
+
+    const RichDocument stored = DocumentFormat::read(this->stored("Memo"));
+    QStringList texts;
+    std::string breaks;
+    for (const DocumentParagraph& p : stored.paragraphs) {
+        const ParaInfo& style = stored.styles.paraStyle(p.paraNo);
+        EXPECT_EQ(style.Alignment, 2);
+        breaks += style.PageBreakBefore ? 'B' : '-';
+        QString text;
+        for (const DocumentItem& item : p.items) {
+            text += item.text;
+            const FontInfo& font = stored.styles.textStyle(item.styleNo);
+            EXPECT_TRUE(font.has(fsBold)) << item.text.toStdString();
+            EXPECT_EQ(font.FontName, QStringLiteral("Arial"));
+        }
+        texts << text;
+    }
+    EXPECT_EQ(texts, QStringList({"Title", "", "Letter", "", "", "one", "two", "three", "four"}));
+    EXPECT_EQ(breaks, "---B-----");
 }

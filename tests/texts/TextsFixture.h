@@ -13,13 +13,20 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/format/DocumentFormat.h"
 #include "platform/widgets/PageControl.h"
 #include "texts/TEditTexts.h"
 #include "texts/window/TextsPage.h"
 
 #include <QTest>
+#include <QTextBlock>
+#include <QTextList>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 /// The bytes of a stored document that is cut short: its header is right, its tables are missing.
 inline QByteArray damagedDocument()
@@ -51,6 +58,52 @@ struct TextRows
         onTreeDatabase(data, QStringLiteral("update TREETEXTS set TEXTS = :t where TREEID = 6102"), damagedDocument());
     }
 };
+
+/// One command of a table run over a list item, and what it changes in the item's paragraph style.
+struct ListItemStep
+{
+    const char* name;
+    std::function<void()> run;
+    std::function<void(richtext::ParaInfo&)> change;
+};
+
+/// Whether the stored document holds `texts` as its paragraphs, all items of one bulleted list.
+inline void expectOneStoredList(const richtext::RichDocument& stored, const QStringList& texts)
+{
+    ASSERT_EQ(stored.paragraphs.size(), static_cast<size_t>(texts.size()));
+    ASSERT_EQ(stored.lists.size(), 1u);
+    EXPECT_EQ(stored.lists[0].Kind, richtext::lkBullet);
+    for (size_t i = 0; i < stored.paragraphs.size(); ++i) {
+        EXPECT_EQ(stored.paragraphs[i].listIndex, 0) << i;
+        QString text;
+        for (const richtext::DocumentItem& item : stored.paragraphs[i].items)
+            text += item.text;
+        EXPECT_EQ(text, texts[static_cast<int>(i)]);
+    }
+}
+
+/// Runs the steps with the caret in the second of three list items of `editor`, checking after each that the
+/// items are still one list and the item has the changes so far; returns the paragraph style it ends with.
+inline richtext::ParaInfo runOverTheSecondItem(richtext::DBRichViewEdit* editor, const std::vector<ListItemStep>& steps)
+{
+    richtext::ParaInfo expected = editor->rvStyle()->paraStyle(0);
+    for (const ListItemStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        QTextCursor c = editor->textCursor();
+        c.setPosition(4);
+        editor->setTextCursor(c);
+        step.run();
+        step.change(expected);
+        QTextList* list = editor->document()->begin().textList();
+        EXPECT_TRUE(list && list->count() == 3);
+        const QTextBlock second = editor->document()->findBlockByNumber(1);
+        EXPECT_EQ(second.textList(), list);
+        EXPECT_TRUE(editor->rvStyle()
+                        ->paraStyle(second.blockFormat().intProperty(richtext::kParaStyleProperty))
+                        .isSameFormatting(expected));
+    }
+    return expected;
+}
 
 /// The program started on those rows, the Drafts folder clicked and the "Full Text" page shown.
 class TextsFixture : public ::testing::Test
@@ -88,6 +141,20 @@ protected:
     {
         return onTreeDatabase(
             data, QStringLiteral("select TEXTS from TREETEXTS where TITLE = '%1'").arg(QLatin1String(title)));
+    }
+
+    /// Types "one", "two" and "three" as three paragraphs into the editor window and makes them a bulleted list
+    /// with its button.
+    static void typeThreeBulletedItems()
+    {
+        richtext::DBRichViewEdit* editor = EditTexts->FullDBRVE;
+        type(editor, QStringLiteral("one"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("two"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("three"));
+        selectAll(editor);
+        QTest::mouseClick(EditTexts->findChild<QToolButton*>(QStringLiteral("rvActionParaBullets1")), Qt::LeftButton);
     }
 
     static QString textTitle() { return dmMain->ftbTreeTexts->fieldByName(QStringLiteral("TITLE"))->asString(); }

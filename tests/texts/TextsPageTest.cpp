@@ -73,7 +73,7 @@ TEST_F(TextsPageTest, ChoosingTheFontTheTextHasAppendsNothing)
     EXPECT_EQ(rve->currentTextStyleNo(), styleNo);
 }
 
-TEST_F(TextsPageTest, ASizeThatIsNoNumberAppliesTenAndLeavingAppliesItAgain)
+TEST_F(TextsPageTest, ASizeThatIsNoNumberAppliesTenAndAppliedAgainFindsTheSameStyle)
 {
     type(rve, QStringLiteral("abc"));
     selectAll(rve);
@@ -225,4 +225,38 @@ TEST_F(TextsPageTest, TypingInBothEditorsBeforeOnePostLosesNothing)
     for (const DocumentItem& item : back.paragraphs[0].items)
         text += item.text;
     EXPECT_EQ(text, QStringLiteral("page window"));
+}
+
+TEST_F(TextsPageTest, TheBarsParagraphCommandsKeepAListItemInItsListAsStored)
+{
+    // Three bulleted items made in the editor window, which hands them to the page when it closes.
+    click(page->LbButton1);
+    typeThreeBulletedItems();
+    EditTexts->close();
+    ASSERT_NE(rve->document()->begin().textList(), nullptr);
+    ASSERT_EQ(rve->document()->begin().textList()->count(), 3);
+
+    auto button = [](QAbstractButton* b) { return [b] { click(b); }; };
+    const std::vector<ListItemStep> steps = {
+        {"centre", button(page->btnCenter), [](ParaInfo& w) { w.Alignment = 2; }},
+        {"right", button(page->btnRight), [](ParaInfo& w) { w.Alignment = 1; }},
+        {"justify", button(page->btnJustify), [](ParaInfo& w) { w.Alignment = 3; }},
+        {"left", button(page->btnLeft), [](ParaInfo& w) { w.Alignment = 0; }},
+        {"indent", button(page->btnIdentInc), [](ParaInfo& w) { w.LeftIndent += 20; }},
+        {"indent again", button(page->btnIdentInc), [](ParaInfo& w) { w.LeftIndent += 20; }},
+        {"outdent", button(page->btnIdentDec), [](ParaInfo& w) { w.LeftIndent -= 20; }},
+        {"background",
+         [this] {
+             program.dialogs.answerQuestion(ui::Answer::No);
+             program.dialogs.answerColor(QColor(Qt::yellow));
+             click(page->TextColor);
+         },
+         [](ParaInfo& w) { w.Background = 0xFFFF00; }},
+    };
+    const ParaInfo expected = runOverTheSecondItem(rve, steps);
+
+    Form1->SaveAndOpenTreeDatabase();
+    const RichDocument stored = DocumentFormat::read(this->stored("Memo"));
+    expectOneStoredList(stored, {"one", "two", "three"});
+    EXPECT_TRUE(stored.styles.paraStyle(stored.paragraphs[1].paraNo).isSameFormatting(expected));
 }

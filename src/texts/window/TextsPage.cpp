@@ -297,7 +297,7 @@ void TextsPage::rveCurTextStyleChanged(QObject*)
     m_panels[1]->setText(QStringLiteral("Style : ") + QString::number(no));
     const richtext::FontInfo& t = rvs.textStyle(no);
     cmbFont->setCurrentIndex(richtext::fontBoxIndex(*cmbFont, t.FontName));
-    cmbFontSize->setEditText(QString::number(t.Size));
+    richtext::showBoxText(*cmbFontSize, QString::number(t.Size));
     btnBold->setChecked(t.has(richtext::fsBold));
     btnItalic->setChecked(t.has(richtext::fsItalic));
     btnUnderline->setChecked(t.has(richtext::fsUnderline));

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextLayout>
 #include <QTextTable>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace richtext;
@@ -341,4 +343,71 @@ TEST_F(EditorTest, AHiddenEditorReadsARowsDocumentOnlyWhenShown)
     late.show();
     EXPECT_TRUE(late.isReadOnly());
     EXPECT_FALSE(late.documentError().isEmpty());
+}
+
+TEST_F(EditorTest, EnterStartsANewParagraphInTheCurrentStyleNumbers)
+{
+    // Paragraph style 1 centred; text style 1 is bold.
+    ParaInfo centred = table.ParaStyles[0];
+    centred.Alignment = 2;
+    table.ParaStyles.push_back(centred);
+    editor.Clear();
+    editor.applyParaStyleMapping([](int) { return 1; });
+    editor.applyTextStyleMapping([](int) { return 1; });
+    QTest::keyClicks(&editor, QStringLiteral("Title"));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClick(&editor, Qt::Key_Enter);
+    QTest::keyClicks(&editor, QStringLiteral("Text"));
+
+    const RichDocument stored = DocumentFormat::read(editor.saveDocument());
+    ASSERT_EQ(stored.paragraphs.size(), 4u);
+    for (const DocumentParagraph& p : stored.paragraphs)
+        EXPECT_TRUE(stored.styles.paraStyle(p.paraNo).isSameFormatting(centred));
+    for (size_t i : {size_t(0), size_t(3)}) {
+        ASSERT_EQ(stored.paragraphs[i].items.size(), 1u);
+        EXPECT_TRUE(
+            stored.styles.textStyle(stored.paragraphs[i].items[0].styleNo).isSameFormatting(table.TextStyles[1]));
+    }
+    EXPECT_EQ(stored.paragraphs[3].items[0].text, QStringLiteral("Text"));
+    // Shift+Enter still breaks the line within the paragraph.
+    QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(editor.document()->blockCount(), 4);
+}
+
+TEST_F(EditorTest, APageBreakStaysWithTheParagraphItWasSetOn)
+{
+    // Paragraph style 1 starts a page.
+    ParaInfo breaking = table.ParaStyles[0];
+    breaking.PageBreakBefore = true;
+    table.ParaStyles.push_back(breaking);
+    auto breaksOf = [this] {
+        std::string result;
+        const RichDocument stored = DocumentFormat::read(editor.saveDocument());
+        for (const DocumentParagraph& p : stored.paragraphs)
+            result += stored.styles.paraStyle(p.paraNo).PageBreakBefore ? 'B' : '-';
+        return result;
+    };
+    editor.Clear();
+    QTest::keyClicks(&editor, QStringLiteral("Cover"));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    // The break set on the new empty paragraph, then Enter and four short lines.
+    editor.applyParaStyleMapping([](int) { return 1; });
+    QTest::keyClick(&editor, Qt::Key_Return);
+    for (const char* line : {"one", "two", "three", "four"}) {
+        QTest::keyClicks(&editor, QLatin1String(line));
+        QTest::keyClick(&editor, Qt::Key_Return);
+    }
+    EXPECT_EQ(editor.document()->blockCount(), 7);
+    EXPECT_EQ(breaksOf(), "-B-----");
+
+    // Enter at the start of a paragraph that starts a page: the page still starts where it did.
+    QTextCursor c(editor.document()->findBlockByNumber(3));
+    editor.setTextCursor(c);
+    editor.applyParaStyleMapping([](int) { return 1; });
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(editor.textCursor().block().text().toStdString(), "two");
+    EXPECT_EQ(breaksOf(), "-B-B----");
+    editor.undo();
+    EXPECT_EQ(breaksOf(), "-B-B---");
 }

@@ -44,51 +44,64 @@ protected:
     }
 };
 
+/// A command over the selected paragraphs and what it changes in their style; `first`, when given, runs before it
+/// (and before the undo history starts).
 struct ParagraphCase
 {
     const char* name;
     QAction* RVActionsResource::*action;
     std::function<void(ui::ScriptedDialogs&, ScriptedRichDialogs&)> answer;
     std::function<void(ParaInfo&)> expected;
+    QAction* RVActionsResource::*first = nullptr;
 };
+
+/// A paragraph dialog answered with its initial values changed by `set`, the change expected.
+ParagraphCase dialogCase(const char* name, QAction* RVActionsResource::*action,
+                         DialogScript<ParaInfo> ScriptedRichDialogs::*script, std::function<void(ParaInfo&)> set)
+{
+    return {name, action,
+            [script, set](ui::ScriptedDialogs&, ScriptedRichDialogs& d) {
+                ParaInfo answer;
+                set(answer);
+                (d.*script).answers.push_back(answer);
+            },
+            set};
+}
+
+/// The paragraph dialog, answered with a value for each of its fields.
+ParagraphCase paragraphDialog()
+{
+    return dialogCase("paragraph dialog", &RVActionsResource::rvActionParagraph1, &ScriptedRichDialogs::paragraphScript,
+                      [](ParaInfo& w) {
+                          w.Alignment = 2;
+                          w.LeftIndent = 30;
+                          w.RightIndent = 10;
+                          w.FirstIndent = -15;
+                          w.SpaceBefore = 4;
+                          w.SpaceAfter = 6;
+                          w.LineSpacing = 130;
+                      });
+}
+
+/// The borders and shading dialog, answered with a border, a background and no indent, left-aligned.
+ParagraphCase bordersDialog()
+{
+    return dialogCase("borders dialog", &RVActionsResource::rvActionParaBorder1, &ScriptedRichDialogs::paraBorderScript,
+                      [](ParaInfo& w) {
+                          w.Alignment = 0;
+                          w.LeftIndent = 0;
+                          w.Border = ParaBorder{std::uint8_t(bsLeft | bsBottom), 2, 0xFF0000, 3};
+                          w.Background = 0xFFFF00;
+                      });
+}
 
 } // namespace
 
 TEST_F(ParagraphActionsTest, EachCommandChangesTheSelectedParagraphsStyleAsStoredAsOneUndoStep)
 {
     const ParagraphCase cases[] = {
-        {"paragraph dialog", &RVActionsResource::rvActionParagraph1,
-         [](ui::ScriptedDialogs&, ScriptedRichDialogs& d) {
-             ParaInfo answer;
-             answer.Alignment = 2;
-             answer.LeftIndent = 30;
-             answer.RightIndent = 10;
-             answer.FirstIndent = -15;
-             answer.SpaceBefore = 4;
-             answer.SpaceAfter = 6;
-             answer.LineSpacing = 130;
-             d.paragraphScript.answers.push_back(answer);
-         },
-         [](ParaInfo& w) {
-             w.Alignment = 2;
-             w.LeftIndent = 30;
-             w.RightIndent = 10;
-             w.FirstIndent = -15;
-             w.SpaceBefore = 4;
-             w.SpaceAfter = 6;
-             w.LineSpacing = 130;
-         }},
-        {"borders dialog", &RVActionsResource::rvActionParaBorder1,
-         [](ui::ScriptedDialogs&, ScriptedRichDialogs& d) {
-             ParaInfo answer;
-             answer.Border = ParaBorder{std::uint8_t(bsLeft | bsBottom), 2, 0xFF0000, 3};
-             answer.Background = 0xFFFF00;
-             d.paraBorderScript.answers.push_back(answer);
-         },
-         [](ParaInfo& w) {
-             w.Border = ParaBorder{std::uint8_t(bsLeft | bsBottom), 2, 0xFF0000, 3};
-             w.Background = 0xFFFF00;
-         }},
+        paragraphDialog(),
+        bordersDialog(),
         {"line spacing 1.5", &RVActionsResource::rvActionLineSpacing1501, {}, [](ParaInfo& w) { w.LineSpacing = 150; }},
         {"double line spacing",
          &RVActionsResource::rvActionLineSpacing2001,
@@ -214,4 +227,156 @@ TEST_F(ParagraphActionsTest, TogglesShowTheCaretsParagraph)
     for (QAction* a : {actions.rvActionParagraph1, actions.rvActionParaBorder1, actions.rvActionParaList1,
                        actions.rvActionParaBullets1, actions.rvActionWordWrap1, actions.rvActionLineSpacing1501})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+TEST_F(ParagraphActionsTest, EveryParagraphCommandKeepsTheParagraphsList)
+{
+    const ParagraphCase cases[] = {
+        {"left", &RVActionsResource::rvActionAlignLeft1, {}, [](ParaInfo& w) { w.Alignment = 0; }},
+        {"centre",
+         &RVActionsResource::rvActionAlignCenter,
+         {},
+         [](ParaInfo& w) { w.Alignment = 2; },
+         &RVActionsResource::rvActionAlignRight1},
+        {"right", &RVActionsResource::rvActionAlignRight1, {}, [](ParaInfo& w) { w.Alignment = 1; }},
+        {"justify", &RVActionsResource::rvActionAlignJustify1, {}, [](ParaInfo& w) { w.Alignment = 3; }},
+        {"indent", &RVActionsResource::rvActionIndentInc1, {}, [](ParaInfo& w) { w.LeftIndent = 48; }},
+        {"outdent", &RVActionsResource::rvActionIndentDec1, {}, [](ParaInfo& w) { w.LeftIndent = 0; }},
+        {"background", &RVActionsResource::rvActionParaColor1,
+         [](ui::ScriptedDialogs& m, ScriptedRichDialogs&) { m.answerColor(QColor(Qt::yellow)); },
+         [](ParaInfo& w) { w.Background = 0xFFFF00; }},
+        paragraphDialog(),
+        bordersDialog(),
+        {"fill colour of the paragraph", &RVActionsResource::rvActionFillColor1,
+         [](ui::ScriptedDialogs&, ScriptedRichDialogs& d) {
+             FillColorValues answer;
+             answer.target = FillTarget::Paragraphs;
+             answer.color = QColor(Qt::cyan);
+             d.fillColorScript.answers.push_back(answer);
+         },
+         [](ParaInfo& w) { w.Background = 0x00FFFF; }},
+        {"no wrap", &RVActionsResource::rvActionWordWrap1, {}, [](ParaInfo& w) { w.NoWrap = true; }},
+        {"single line spacing",
+         &RVActionsResource::rvActionLineSpacing1001,
+         {},
+         [](ParaInfo& w) { w.LineSpacing = 100; },
+         &RVActionsResource::rvActionLineSpacing2001},
+        {"line spacing 1.5", &RVActionsResource::rvActionLineSpacing1501, {}, [](ParaInfo& w) { w.LineSpacing = 150; }},
+        {"double line spacing",
+         &RVActionsResource::rvActionLineSpacing2001,
+         {},
+         [](ParaInfo& w) { w.LineSpacing = 200; }},
+        {"page break", &RVActionsResource::rvActionInsertPageBreak1, {}, [](ParaInfo& w) { w.PageBreakBefore = true; }},
+        {"no page break",
+         &RVActionsResource::rvActionRemovePageBreak1,
+         {},
+         [](ParaInfo& w) { w.PageBreakBefore = false; },
+         &RVActionsResource::rvActionInsertPageBreak1},
+    };
+    const QStringList oneList = {"0/0/1#0", "0/0/1#1", "0/0/1#2"};
+    for (const ParagraphCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Three bulleted items; the second centred and indented, with the caret at its start.
+        editor.Clear();
+        editor.insertPlainText(QStringLiteral("one\ntwo\nthree"));
+        select(0, 13);
+        actions.rvActionParaBullets1->trigger();
+        select(4, 4);
+        actions.rvActionAlignCenter->trigger();
+        actions.rvActionIndentInc1->trigger();
+        if (c.first)
+            (actions.*c.first)->trigger();
+        ASSERT_EQ(lists(*editor.document()), oneList);
+        const ParaInfo before = editor.rvStyle()->paraStyle(editor.currentParaStyleNo());
+        editor.document()->clearUndoRedoStacks();
+        newUndoSteps();
+        select(4, 4);
+
+        if (c.answer)
+            c.answer(messages, dialogs);
+        (actions.*c.action)->trigger();
+        EXPECT_EQ(newUndoSteps(), 1);
+        EXPECT_EQ(lists(*editor.document()), oneList);
+        ParaInfo expected = before;
+        c.expected(expected);
+        std::unique_ptr<Reloaded> stored = reload();
+        EXPECT_EQ(lists(stored->document()), oneList);
+        EXPECT_TRUE(stored->paraStyleAt(4).isSameFormatting(expected));
+        EXPECT_TRUE(stored->paraStyleAt(0).isSameFormatting(editor.rvStyle()->paraStyle(0)));
+
+        editor.undo();
+        EXPECT_EQ(lists(*editor.document()), oneList);
+        EXPECT_TRUE(reload()->paraStyleAt(4).isSameFormatting(before));
+        editor.redo();
+        EXPECT_EQ(lists(*editor.document()), oneList);
+        EXPECT_TRUE(reload()->paraStyleAt(4).isSameFormatting(expected));
+    }
+}
+
+TEST_F(ParagraphActionsTest, ListCommandsOverSomeItemsChangeOnlyThoseItems)
+{
+    // Five bulleted items "1" to "5"; paragraph i starts at 2 * i.
+    editor.Clear();
+    editor.insertPlainText(QStringLiteral("1\n2\n3\n4\n5"));
+    select(0, 9);
+    actions.rvActionParaBullets1->trigger();
+    ASSERT_EQ(lists(*editor.document()), QStringList({"0/0/1#0", "0/0/1#1", "0/0/1#2", "0/0/1#3", "0/0/1#4"}));
+    newUndoSteps();
+
+    // Items 2 and 3 one level down: a list of their own there; the others go on numbering round them.
+    select(2, 5);
+    const ListValues deeper{true, ListInfo{lkBullet, 1, 1}};
+    dialogs.listScript.answers.push_back(deeper);
+    actions.rvActionParaList1->trigger();
+    const QStringList nested = {"0/0/1#0", "0/1/1#0", "0/1/1#1", "0/0/1#1", "0/0/1#2"};
+    EXPECT_EQ(lists(*editor.document()), nested);
+    EXPECT_EQ(lists(reload()->document()), nested);
+
+    // Item 4 down too: it joins the items just before it at that level.
+    select(6, 6);
+    dialogs.listScript.answers.push_back(deeper);
+    actions.rvActionParaList1->trigger();
+    const QStringList joined = {"0/0/1#0", "0/1/1#0", "0/1/1#1", "0/1/1#2", "0/0/1#1"};
+    EXPECT_EQ(lists(reload()->document()), joined);
+
+    // Numbering on the last item only.
+    select(8, 8);
+    actions.rvActionParaNumbering1->trigger();
+    const QStringList numbered = {"0/0/1#0", "0/1/1#0", "0/1/1#1", "0/1/1#2", "3/0/1#0"};
+    EXPECT_EQ(lists(reload()->document()), numbered);
+    EXPECT_EQ(newUndoSteps(), 3);
+
+    // The whole of a list selected changes that list.
+    select(2, 7);
+    actions.rvActionParaNumbering1->trigger();
+    EXPECT_EQ(lists(reload()->document()), QStringList({"0/0/1#0", "3/1/1#0", "3/1/1#1", "3/1/1#2", "3/0/1#0"}));
+
+    editor.undo();
+    editor.undo();
+    EXPECT_EQ(lists(*editor.document()), joined);
+    editor.undo();
+    editor.undo();
+    EXPECT_EQ(lists(*editor.document()), QStringList({"0/0/1#0", "0/0/1#1", "0/0/1#2", "0/0/1#3", "0/0/1#4"}));
+}
+
+TEST_F(ParagraphActionsTest, ATableOrALineInsertedIntoAParagraphThatStartsAPageTakesNoBreakOfItsOwn)
+{
+    auto pageBreaks = [this] {
+        int breaks = 0;
+        std::unique_ptr<Reloaded> stored = reload();
+        for (QTextBlock b = stored->document().begin(); b.isValid(); b = b.next())
+            breaks += stored->paraStyleAt(b.position()).PageBreakBefore ? 1 : 0;
+        return breaks;
+    };
+    select(4, 4); // "two" starts a page
+    actions.rvActionInsertPageBreak1->trigger();
+    ASSERT_EQ(pageBreaks(), 1);
+
+    select(6, 6);
+    actions.rvActionInsertHLine1->trigger();
+    EXPECT_EQ(pageBreaks(), 1);
+
+    select(5, 5);
+    insertTable(2, 2);
+    EXPECT_EQ(pageBreaks(), 1);
 }

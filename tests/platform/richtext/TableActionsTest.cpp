@@ -322,3 +322,115 @@ TEST_F(TableActionsTest, TheGridOfBorderlessTablesIsAViewOnly)
     EXPECT_NE(shot, plain); // the dotted lines
     Q_UNUSED(table);
 }
+
+namespace {
+
+/// A text command over selected cells and the change it makes to their text's style.
+struct CellTextCase
+{
+    const char* name;
+    QAction* RVActionsResource::*select;
+    QAction* RVActionsResource::*action;
+    std::function<void(ui::ScriptedDialogs&, ScriptedRichDialogs&)> answer;
+    std::function<void(FontInfo&)> expected;
+};
+
+} // namespace
+
+TEST_F(TableActionsTest, TextCommandsOverSelectedColumnsOrRowsChangeExactlyTheSelectedCells)
+{
+    auto cols = &RVActionsResource::rvActionTableSelectCols1;
+    auto rows = &RVActionsResource::rvActionTableSelectRows1;
+    const CellTextCase cases[] = {
+        {"bold", cols, &RVActionsResource::rvActionFontBold1, {}, [](FontInfo& w) { w.set(fsBold, true); }},
+        {"italic", rows, &RVActionsResource::rvActionFontItalic1, {}, [](FontInfo& w) { w.set(fsItalic, true); }},
+        {"underline",
+         cols,
+         &RVActionsResource::rvActionFontUnderline1,
+         {},
+         [](FontInfo& w) { w.set(fsUnderline, true); }},
+        {"strike-out",
+         rows,
+         &RVActionsResource::rvActionFontStrikeout1,
+         {},
+         [](FontInfo& w) { w.set(fsStrikeOut, true); }},
+        {"all caps", cols, &RVActionsResource::rvActionFontAllCaps1, {}, [](FontInfo& w) { w.set(fsAllCaps, true); }},
+        {"grow", rows, &RVActionsResource::rvActionFontGrowOnePoint1, {}, [](FontInfo& w) { w.Size = 11; }},
+        {"text colour", cols, &RVActionsResource::rvActionFontColor1,
+         [](ui::ScriptedDialogs& m, ScriptedRichDialogs&) { m.answerColor(QColor(Qt::red)); },
+         [](FontInfo& w) { w.color = 0xFF0000; }},
+        {"font dialog", rows, &RVActionsResource::rvActionFonts1,
+         [](ui::ScriptedDialogs& m, ScriptedRichDialogs&) { m.answerFont(QFont(QStringLiteral("DejaVu Serif"), 14)); },
+         [](FontInfo& w) {
+             w.FontName = QStringLiteral("DejaVu Serif");
+             w.Size = 14;
+         }},
+        {"superscript", cols, &RVActionsResource::rvActionFontEx1,
+         [](ui::ScriptedDialogs&, ScriptedRichDialogs& d) {
+             FontInfo answer;
+             answer.Script = spSuperscript;
+             d.advancedFontScript.answers.push_back(answer);
+         },
+         [](FontInfo& w) { w.Script = spSuperscript; }},
+        {"fill colour of the text", rows, &RVActionsResource::rvActionFillColor1,
+         [](ui::ScriptedDialogs&, ScriptedRichDialogs& d) {
+             FillColorValues answer;
+             answer.target = FillTarget::Text;
+             answer.color = QColor(Qt::yellow);
+             d.fillColorScript.answers.push_back(answer);
+         },
+         [](FontInfo& w) { w.BackColor = 0xFFFF00; }},
+    };
+    const FontInfo plain = editor.rvStyle()->textStyle(0);
+    for (const CellTextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.Clear();
+        QTextTable* table = insertTable(3, 3);
+        ASSERT_NE(table, nullptr);
+        caretIn(table, 1, 1);
+        (actions.*c.select)->trigger();
+        if (c.answer)
+            c.answer(messages, dialogs);
+        (actions.*c.action)->trigger();
+        EXPECT_EQ(newUndoSteps(), 1);
+
+        FontInfo changed = plain;
+        c.expected(changed);
+        std::unique_ptr<Reloaded> stored = reload();
+        QTextTable* storedTable = firstTable(&stored->document());
+        ASSERT_NE(storedTable, nullptr);
+        QString changedCells;
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col) {
+                const FontInfo& style = stored->textStyleAt(storedTable->cellAt(r, col).firstPosition());
+                if (style.isSameFormatting(changed))
+                    changedCells += table->cellAt(r, col).firstCursorPosition().block().text();
+                else
+                    EXPECT_TRUE(style.isSameFormatting(plain)) << r << "," << col;
+            }
+        EXPECT_EQ(changedCells, c.select == cols ? QStringLiteral("beh") : QStringLiteral("def"));
+    }
+}
+
+TEST_F(TableActionsTest, ParagraphListAndCaseCommandsOverSelectedCellsChangeOnlyThem)
+{
+    QTextTable* table = insertTable(3, 3);
+    caretIn(table, 0, 1);
+    actions.rvActionTableSelectCols1->trigger();
+    actions.rvActionAlignCenter->trigger();
+    actions.rvActionParaBullets1->trigger();
+    actions.rvActionCharCase1->trigger(); // to capitals
+    EXPECT_EQ(newUndoSteps(), 3);
+
+    std::unique_ptr<Reloaded> stored = reload();
+    QTextTable* storedTable = firstTable(&stored->document());
+    ASSERT_NE(storedTable, nullptr);
+    EXPECT_EQ(tableLayout(storedTable), QStringLiteral("a B c / d E f / g H i"));
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) {
+            SCOPED_TRACE(testing::Message() << r << "," << col);
+            const QTextBlock block = storedTable->cellAt(r, col).firstCursorPosition().block();
+            EXPECT_EQ(stored->paraStyleAt(block.position()).Alignment, col == 1 ? 2 : 0);
+            EXPECT_EQ(block.textList() != nullptr, col == 1);
+        }
+}

@@ -1,5 +1,7 @@
 #include "platform/richtext/actions/EditCommands.h"
 
+#include "platform/richtext/model/DocumentModel.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -124,28 +126,30 @@ void changeCaseOfSelection(QTextCursor& cursor, CharCase mode)
     };
     std::vector<Run> runs;
     int newEnd = end;
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        bool wordStart = !(start > block.position() && isWordCharacter(document->characterAt(start - 1)));
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(start, fragment.position());
-            const int to = std::min(end, fragment.position() + fragment.length());
-            if (from >= to)
-                continue;
-            const QString text = fragment.text().mid(from - fragment.position(), to - from);
-            // Pictures and other objects are one replacement character each: they are left alone.
-            if (fragment.charFormat().isImageFormat() || text.contains(QChar::ObjectReplacementCharacter)) {
-                wordStart = true;
-                continue;
-            }
-            QString changed = changedCase(text, mode, wordStart);
-            if (changed != text) {
-                newEnd += static_cast<int>(changed.size() - text.size());
-                runs.push_back({from, to, std::move(changed), fragment.charFormat()});
+    // A cell selection changes the text of its cells only.
+    for (auto [first, last] : selectedRanges(cursor))
+        for (QTextBlock block = document->findBlock(first); block.isValid() && block.position() < last;
+             block = block.next()) {
+            bool wordStart = !(first > block.position() && isWordCharacter(document->characterAt(first - 1)));
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int from = std::max(first, fragment.position());
+                const int to = std::min(last, fragment.position() + fragment.length());
+                if (from >= to)
+                    continue;
+                const QString text = fragment.text().mid(from - fragment.position(), to - from);
+                // Pictures and other objects are one replacement character each: they are left alone.
+                if (fragment.charFormat().isImageFormat() || text.contains(QChar::ObjectReplacementCharacter)) {
+                    wordStart = true;
+                    continue;
+                }
+                QString changed = changedCase(text, mode, wordStart);
+                if (changed != text) {
+                    newEnd += static_cast<int>(changed.size() - text.size());
+                    runs.push_back({from, to, std::move(changed), fragment.charFormat()});
+                }
             }
         }
-    }
     QTextCursor edit(document);
     edit.beginEditBlock();
     // Back to front: a change of length (German sharp s in capitals) moves nothing still to be changed.
@@ -155,6 +159,9 @@ void changeCaseOfSelection(QTextCursor& cursor, CharCase mode)
         edit.insertText(run->text, run->format);
     }
     edit.endEditBlock();
+    // The cells of a cell selection stay selected as they were.
+    if (cursor.hasComplexSelection())
+        return;
     cursor.setPosition(start);
     cursor.setPosition(newEnd, QTextCursor::KeepAnchor);
 }

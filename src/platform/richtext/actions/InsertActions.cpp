@@ -151,7 +151,7 @@ void RVActionsResource::createInsertActions()
         if (!m_editor || m_editor->isReadOnly())
             return;
         QTextCursor cursor = m_editor->textCursor();
-        insertHLine(cursor, HLineInfo());
+        insertHLine(cursor, HLineInfo(), m_editor->followingParagraphFormat());
         m_editor->setTextCursor(cursor);
     });
     connect(rvActionInsertSymbol1, &QAction::triggered, this, [this] {

@@ -56,18 +56,32 @@ ListValues listOf(const QTextBlock& block)
     return v;
 }
 
+/// The list that the selected paragraphs `blocks` become items of, in `list`: the list of the first of them when
+/// all its items are selected (changed to `list`), else the list just before them when it is such a list already,
+/// else a new one. Items of a list that are not selected stay as they are.
+QTextList* listFor(const std::vector<QTextBlock>& blocks, const ListInfo& list)
+{
+    const QTextBlock first = blocks.front();
+    if (QTextList* own = first.textList()) {
+        bool whole = true;
+        for (int i = 0; i < own->count() && whole; ++i)
+            whole = std::binary_search(blocks.begin(), blocks.end(), own->item(i));
+        if (whole) {
+            if (listInfoOf(own->format()) != list)
+                own->setFormat(toListFormat(list));
+            return own;
+        }
+    }
+    if (QTextList* before = first.previous().textList(); before && listInfoOf(before->format()) == list)
+        return before;
+    return QTextCursor(first).createList(toListFormat(list));
+}
+
 /// Puts the selected paragraphs into one list, or takes them out of theirs, as one editing step.
 void setList(DBRichViewEdit* editor, const ListValues& v)
 {
-    QTextCursor cursor = editor->textCursor();
-    QTextDocument* document = editor->document();
-    std::vector<QTextBlock> blocks;
-    const QTextBlock last = document->findBlock(cursor.selectionEnd());
-    for (QTextBlock b = document->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
-        blocks.push_back(b);
-        if (b == last)
-            break;
-    }
+    const std::vector<QTextBlock> blocks = selectedBlocks(editor->textCursor());
+    QTextCursor cursor(editor->document());
     cursor.beginEditBlock();
     auto leave = [](const QTextBlock& b) {
         QTextList* list = b.textList();
@@ -83,12 +97,7 @@ void setList(DBRichViewEdit* editor, const ListValues& v)
         for (const QTextBlock& b : blocks)
             leave(b);
     } else {
-        const QTextListFormat format = toListFormat(v.list);
-        QTextList* list = blocks.front().textList();
-        if (list)
-            list->setFormat(format);
-        else
-            list = QTextCursor(blocks.front()).createList(format);
+        QTextList* list = listFor(blocks, v.list);
         for (const QTextBlock& b : blocks) {
             if (b.textList() == list)
                 continue;

@@ -207,11 +207,11 @@ void RVActionsResource::connectTableActions()
         if (!v)
             return;
         QTextCursor cursor = m_editor->textCursor();
-        // The cells start in the paragraph and text style at the caret.
+        // The cells start in the paragraph and text style at the caret (a page break stays where it was set).
         const RVStyle* style = m_editor->rvStyle();
         cursor.beginEditBlock();
         QTextTable* table = tables::insertTable(cursor, v->rows, v->columns, v->table,
-                                                style->blockFormat(m_editor->currentParaStyleNo()),
+                                                style->blockFormat(m_editor->followingParaStyleNo()),
                                                 style->charFormat(m_editor->currentTextStyleNo()));
         cursor.endEditBlock();
         m_editor->setTextCursor(table->cellAt(0, 0).firstCursorPosition());

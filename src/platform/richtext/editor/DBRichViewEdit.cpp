@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
 #include <QUrl>
 
 #include <map>
@@ -127,7 +128,11 @@ void DBRichViewEdit::applyTextStyleMapping(const std::function<int(int)>& conver
         updateCurrentStyles(true);
         return;
     }
-    const std::vector<Piece> pieces = textPieces(document(), cursor.selectionStart(), cursor.selectionEnd());
+    // A cell selection changes the text of its cells only.
+    std::vector<Piece> pieces;
+    for (auto [from, to] : selectedRanges(cursor))
+        for (Piece& piece : textPieces(document(), from, to))
+            pieces.push_back(std::move(piece));
     std::map<int, int> answers;
     for (const Piece& piece : pieces)
         if (!answers.count(piece.styleNo))
@@ -155,17 +160,12 @@ void DBRichViewEdit::applyParaStyleMapping(const std::function<int(int)>& conver
 {
     if (isReadOnly())
         return;
-    const QTextCursor cursor = textCursor();
-    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    const std::vector<QTextBlock> blocks = selectedBlocks(textCursor());
     std::map<int, int> answers;
-    std::vector<QTextBlock> blocks;
-    for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
-        blocks.push_back(block);
+    for (const QTextBlock& block : blocks) {
         const int no = block.blockFormat().property(kParaStyleProperty).toInt();
         if (!answers.count(no))
             answers[no] = convert(no);
-        if (block == last)
-            break;
     }
     QTextCursor edit(document());
     edit.beginEditBlock();
@@ -175,10 +175,19 @@ void DBRichViewEdit::applyParaStyleMapping(const std::function<int(int)>& conver
         if (answers[no] == no && current.hasProperty(kParaStyleProperty))
             continue;
         edit.setPosition(block.position());
-        edit.setBlockFormat(m_style->blockFormat(answers[no]));
+        edit.setBlockFormat(paragraphFormat(answers[no], block));
     }
     edit.endEditBlock();
     updateCurrentStyles(true);
+}
+
+QTextBlockFormat DBRichViewEdit::paragraphFormat(int paraNo, const QTextBlock& block) const
+{
+    QTextBlockFormat format = m_style->blockFormat(paraNo);
+    // A list item stays in its list: the list is Qt's object, referred to from the paragraph's format.
+    if (const QTextList* list = block.textList())
+        format.setObjectIndex(list->objectIndex());
+    return format;
 }
 
 void DBRichViewEdit::Clear()
@@ -437,7 +446,42 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source)
 void DBRichViewEdit::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown(event->key());
+    if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+        // Qt's own Enter resets an empty paragraph to its default formats instead of starting a new one.
+        event->accept();
+        insertParagraph();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+int DBRichViewEdit::followingParaStyleNo()
+{
+    const int paraNo = currentParaStyleNo();
+    if (!m_style->paraStyle(paraNo).PageBreakBefore)
+        return paraNo;
+    ParaInfo w = m_style->paraStyle(paraNo);
+    w.PageBreakBefore = false;
+    return m_style->findOrAddParaStyle(w, paraNo);
+}
+
+QTextBlockFormat DBRichViewEdit::followingParagraphFormat()
+{
+    return paragraphFormat(followingParaStyleNo(), textCursor().block());
+}
+
+void DBRichViewEdit::insertParagraph()
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (cursor.hasSelection()) {
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+    }
+    cursor.insertBlock(followingParagraphFormat(), cursor.charFormat());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void DBRichViewEdit::mouseReleaseEvent(QMouseEvent* event)

@@ -39,6 +39,11 @@ public:
     int currentTextStyleNo() const;
     /// The paragraph style at the caret.
     int currentParaStyleNo() const;
+    /// The paragraph style of a paragraph that the caret's starts (by Enter, a table's cells, a line): the caret's,
+    /// without the page break, which belongs to the caret's paragraph alone. Appended to the table where needed.
+    int followingParaStyleNo();
+    /// The format of such a paragraph, in the list of the caret's paragraph.
+    QTextBlockFormat followingParagraphFormat();
 
     ConversionHandler OnStyleConversion;
     ConversionHandler OnParaStyleConversion;
@@ -121,6 +126,11 @@ protected:
 private:
     void onContentsChanged();
     void updateCurrentStyles(bool force);
+    /// Enter: a new paragraph in the paragraph style and text style at the caret (without a page break), over
+    /// the selection.
+    void insertParagraph();
+    /// The format showing paragraph style `paraNo` for `block`, which stays in the list it is an item of.
+    QTextBlockFormat paragraphFormat(int paraNo, const QTextBlock& block) const;
     /// Gives text and paragraphs that carry no style number (pasted from outside) the numbers of equal
     /// styles, appending styles where needed.
     void adoptForeignFormats(int from, int to);

@@ -43,6 +43,12 @@ void FontSizeComboBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
+void showBoxText(QComboBox& box, const QString& text)
+{
+    box.setCurrentIndex(box.findText(text, Qt::MatchFixedString));
+    box.setEditText(text);
+}
+
 int fontBoxIndex(const QComboBox& box, const QString& family)
 {
     const int index = box.findText(family, Qt::MatchFixedString);

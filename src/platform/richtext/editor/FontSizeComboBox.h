@@ -30,6 +30,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+/// Shows `text` in an editable box as the program's own, with the entry equal to it (or none) current: Qt chooses the
+/// entry matching an edited text when the box loses the focus, which would apply it again.
+void showBoxText(QComboBox& box, const QString& text);
+
 /// The entry of a font box (a list of installed families) for `family`, letter case ignored; for a family
 /// that is not installed, the entry of the family the system draws it with instead. -1 when neither is listed.
 int fontBoxIndex(const QComboBox& box, const QString& family);

@@ -176,6 +176,43 @@ void applyColumnWidths(QTextTable* table)
     table->setFormat(format);
 }
 
+std::vector<std::pair<int, int>> selectedRanges(const QTextCursor& cursor)
+{
+    if (cursor.hasComplexSelection()) {
+        int row = -1, rows = 0, column = -1, columns = 0;
+        cursor.selectedTableCells(&row, &rows, &column, &columns);
+        if (QTextTable* table = cursor.currentTable(); table && row >= 0) {
+            std::vector<std::pair<int, int>> ranges;
+            for (int r = row; r < row + rows; ++r)
+                for (int c = column; c < column + columns; ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    const std::pair<int, int> range(cell.firstPosition(), cell.lastPosition());
+                    if (cell.isValid() && std::find(ranges.begin(), ranges.end(), range) == ranges.end())
+                        ranges.push_back(range);
+                }
+            return ranges;
+        }
+    }
+    return {{cursor.selectionStart(), cursor.selectionEnd()}};
+}
+
+std::vector<QTextBlock> selectedBlocks(const QTextCursor& cursor)
+{
+    std::vector<QTextBlock> blocks;
+    const QTextDocument* document = cursor.document();
+    for (auto [from, to] : selectedRanges(cursor)) {
+        const QTextBlock last = document->findBlock(to);
+        for (QTextBlock b = document->findBlock(from); b.isValid(); b = b.next()) {
+            blocks.push_back(b);
+            if (b == last)
+                break;
+        }
+    }
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    return blocks;
+}
+
 // ---------------------------------------------------------------- lists
 
 namespace {
@@ -280,13 +317,18 @@ std::optional<HLineInfo> hlineInfoOf(const QTextFormat& format)
 
 void insertHLine(QTextCursor& cursor, const HLineInfo& line)
 {
+    insertHLine(cursor, line, cursor.blockFormat());
+}
+
+void insertHLine(QTextCursor& cursor, const HLineInfo& line, const QTextBlockFormat& following)
+{
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
     if (cursor.block().length() > 1)
-        cursor.insertBlock();
+        cursor.insertBlock(following);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), toHLineFormat(line));
-    cursor.insertBlock();
+    cursor.insertBlock(following);
     cursor.endEditBlock();
 }
 

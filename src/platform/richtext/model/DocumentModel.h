@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class QRectF;
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 class QTextFormat;
@@ -80,6 +83,13 @@ CellInfo cellInfoOf(const QTextTableCellFormat& format, const TableInfo& table);
 /// Gives the columns of a table the widths of their cells (the first cell of each column that has one).
 void applyColumnWidths(QTextTable* table);
 
+/// The stretches [first, second) of a document that a cursor selects: one for each selected cell of a cell
+/// selection (row by row, a spanned cell once), else the selection itself (empty at the caret). What lies between
+/// the cells of a cell selection is not selected.
+std::vector<std::pair<int, int>> selectedRanges(const QTextCursor& cursor);
+/// The paragraphs those stretches reach into, in document order, each once.
+std::vector<QTextBlock> selectedBlocks(const QTextCursor& cursor);
+
 // ---------------------------------------------------------------- lists
 
 /// The marker of a list level: bullets of three shapes, or numbers in five ways.
@@ -132,6 +142,8 @@ QTextCharFormat toHLineFormat(const HLineInfo& line);
 std::optional<HLineInfo> hlineInfoOf(const QTextFormat& format);
 /// Inserts a horizontal line at the cursor, in a paragraph of its own.
 void insertHLine(QTextCursor& cursor, const HLineInfo& line);
+/// The same, the paragraphs it starts (the line's own, the one after it) in `following`.
+void insertHLine(QTextCursor& cursor, const HLineInfo& line, const QTextBlockFormat& following);
 /// Makes the document lay out and paint the objects above (once per document; further calls do nothing).
 void registerDocumentObjects(QTextDocument* document);
 
