@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -57,8 +58,9 @@ public:
     bool RunScanCommand();
 
     /// Scans the location (a folder path ending with "/") and commits and reopens. Returns false when the
-    /// scan ran out of resources: "Too many files." was shown and the scan ended without its volume row.
-    /// Other errors (the location cannot be opened, a statement the database refuses) pass through.
+    /// scan ran out of resources: "Too many files." was shown. Other errors (a location longer than the
+    /// catalogue keeps, or one that cannot be opened, a statement the database refuses) pass through. A scan
+    /// that fails leaves no row of its own in the transaction; what was waiting there before stays.
     bool StartFileScanLocation(const QString& location);
 
     /// The date text of a file's last write: its date in the program's date form (db::dateText), a blank
@@ -81,9 +83,18 @@ protected:
     virtual int openFolder(int parentFolder, const char* name);
 
 private:
+    struct Listing;
     struct Statements;
     struct Item;
     class ItemPipe;
+
+    /// Refuses, before anything is written, a location longer than the column that keeps it.
+    void refuseLongLocation(const QString& location) const;
+    /// Writes the volume node, the rows of the walk of the open location and the volume row. Returns false
+    /// when the walk ran out of resources (no volume row is written then).
+    bool writeVolume(Listing& location, const QString& path, const QString& treeId, const QString& volumeId);
+    /// Takes back every row the scan wrote, then raises `error` (when given).
+    void takeBackRows(std::exception_ptr error);
 
     /// Walks the open listing of the folder whose node has the TREEID parent, and everything below it;
     /// closes the listing. `path` is the folder's path, ending with "/".

@@ -376,8 +376,6 @@ TEST_F(ScanTest, RunningOutOfFileHandlesShowsTooManyFilesAndEndsTheScan)
     makeFile(at("first"));
     makeFolder(at("deep"));
     makeFile(at("deep/never"));
-    QString v = dm->GetLastTreeID();
-    QString w = dm->GetLastVolumeID();
 
     ScanWithLockedFolders scan(window());
     scan.locked = {{"deep", EMFILE}};
@@ -386,12 +384,95 @@ TEST_F(ScanTest, RunningOutOfFileHandlesShowsTooManyFilesAndEndsTheScan)
     EXPECT_EQ(dialogs.messages(), QStringList{"Too many files."});
     EXPECT_EQ(filesRootSelected, 0);
     EXPECT_NE(captions.last(), QStringLiteral("TAMBRIX"));
-    // No commit happened: the rows written so far wait in the open transaction, without a volume row.
-    EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where treeid = ") + v), "0");
+}
+
+TEST_F(ScanTest, AFailedScanLeavesNoRowOfItsOwnAndWhatWasPendingIsStillSaved)
+{
+    // Enough files in the location that the first rows are written before the walk reaches the folder "deep".
+    for (int i = 0; i < 100; ++i)
+        makeFile(at(("f" + std::to_string(i)).c_str()));
+    makeFolder(at("deep"));
+    makeFile(at("deep/refused"));
+    // Five nested folders of 60 characters: a location longer than the column that keeps it.
+    QByteArray longLocation = at("");
+    longLocation.chop(1);
+    for (char c : {'a', 'b', 'c', 'd', 'e'}) {
+        longLocation += '/' + QByteArray(60, c);
+        makeFolder(longLocation);
+    }
+    makeFile(longLocation + "/inside");
+    makeFolder(longLocation + "/below");
+    makeFile(longLocation + "/below/inside");
+    db::Query* ddl = dm->IBQuery1;
+    ddl->close();
+    ddl->setSql(QStringLiteral("alter table treefiles add constraint scan_refuses check (filename <> 'refused')"));
+    ddl->execSql();
     dm->SaveAndOpenTreeDatabase();
-    EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where volumeid = ") + w), "2");
-    EXPECT_EQ(value(QStringLiteral("select count(*) from treefiles where volumeid = ") + w), "1");
-    EXPECT_TRUE(volumeRow(w).empty());
+
+    struct Cause
+    {
+        const char* name;
+        QString location;
+        std::map<std::string, int> locked;
+        const char* told; // what the user is told: a part of the error raised, or the message shown
+    };
+    const Cause causes[] = {
+        {"location longer than its column", QFile::decodeName(longLocation) + QLatin1Char('/'), {},
+         "a scanned location may have at most 255"},
+        {"a row refused part-way", where(), {}, "SCAN_REFUSES"},
+        {"too many files", where(), {{"deep", EMFILE}}, "Too many files."},
+    };
+    int pending = 9000;
+    for (const Cause& cause : causes) {
+        SCOPED_TRACE(cause.name);
+        dialogs.clear();
+        // A record posted and one still being inserted, both waiting in the open transaction.
+        const QString posted = QString::number(++pending);
+        const QString inserting = QString::number(++pending);
+        for (const QString& id : {posted, inserting}) {
+            dm->ftbCountries->append();
+            dm->ftbCountries->fieldByName(QStringLiteral("COUNTRYID"))->setAsString(id);
+            dm->ftbCountries->fieldByName(QStringLiteral("CNAME"))->setAsString(QStringLiteral("pending ") + id);
+            if (id == posted)
+                dm->ftbCountries->post();
+        }
+        const QString v = dm->GetLastTreeID();
+        const QString w = dm->GetLastVolumeID();
+
+        ScanWithLockedFolders scan(window());
+        scan.locked = cause.locked;
+        QString told;
+        try {
+            if (!scan.StartFileScanLocation(cause.location))
+                told = dialogs.messages().join(QLatin1Char('\n'));
+            else
+                ADD_FAILURE() << "the scan did not fail";
+        } catch (const std::exception& e) {
+            told = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(told.contains(QLatin1String(cause.told))) << qPrintable(told);
+
+        dm->SaveAndOpenTreeDatabase();
+        EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where treeid >= %1 or volumeid = %2").arg(v, w)),
+                  "0");
+        EXPECT_EQ(value(QStringLiteral("select count(*) from treefiles where treeid >= %1 or volumeid = %2").arg(v, w)),
+                  "0");
+        EXPECT_EQ(value(QStringLiteral("select count(*) from volumes")), "0");
+        EXPECT_EQ(value(QStringLiteral("select list(cname, '|') from (select cname from countryes where countryid in "
+                                       "(%1, %2) order by countryid)")
+                            .arg(posted, inserting)),
+                  QStringLiteral("pending %1|pending %2").arg(posted, inserting));
+    }
+
+    // The same catalogue scans whole once nothing stands in the way.
+    ddl->close();
+    ddl->setSql(QStringLiteral("alter table treefiles drop constraint scan_refuses"));
+    ddl->execSql();
+    dm->SaveAndOpenTreeDatabase();
+    const QString w = dm->GetLastVolumeID();
+    catalogue::DiskScan scan;
+    ASSERT_TRUE(scan.StartFileScanLocation(where()));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from treefiles where volumeid = ") + w), "103");
 }
 
 TEST_F(ScanTest, LocationThatCannotBeOpenedWritesNothing)
