@@ -50,8 +50,6 @@ bool isResourceError(int error)
 }
 
 const QString kTitle = QStringLiteral("TAMBRIX");
-/// The characters FILEDATE holds: a file's date with its time where both fit, else its date alone.
-constexpr int kFileDateColumn = 20;
 const QString kTooManyFiles = QStringLiteral("Too many files.");
 /// The point in the tree transaction that a failed scan goes back to.
 const QString kScanSavepoint = QStringLiteral("DISK_SCAN");
@@ -196,7 +194,6 @@ void DiskScan::takeLocale()
 {
     m_locale = QLocale();
     m_lastDay.reset();
-    m_lastDate.reset();
 }
 
 DiskScan::~DiskScan() = default;
@@ -511,21 +508,15 @@ void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
 
 QString DiskScan::fileDateColumn(const struct stat& status)
 {
+    // The first ten characters of the file's date text: its date alone, the same form in every locale.
     const time_t seconds = status.st_mtim.tv_sec;
-    if (m_lastDate && m_lastDate->second == seconds)
-        return m_lastDate->column;
     struct tm local;
     if (!localtime_r(&seconds, &local))
         return {};
     const int day = local.tm_year * 400 + local.tm_yday;
     if (!m_lastDay || m_lastDay->day != day)
         m_lastDay = DayText{day, dayText(local)};
-    // The time follows the date where the two fit the column; a date is never cut.
-    QString column = dateText(local, m_lastDay->text);
-    if (column.size() > kFileDateColumn)
-        column = m_lastDay->text;
-    m_lastDate = DateColumn{seconds, column};
-    return column;
+    return m_lastDay->text;
 }
 
 QString DiskScan::dayText(const struct tm& local) const

@@ -65,7 +65,7 @@ public:
 
     /// The date text of a file's last write: its date in the program's date form (db::dateText), a blank
     /// and the time of day in the locale's long time format (left out at midnight), in local time with the
-    /// two-second step of the stored form.
+    /// two-second step of the stored form. A file row keeps its first ten characters: the date.
     QString GetFileDate(const struct stat& status) const;
     /// The size of a file in bytes, whole.
     static qint64 GetFileSize(const struct stat& status) { return static_cast<qint64>(status.st_size); }
@@ -109,7 +109,7 @@ private:
     /// Notes a folder that could not be read, with the system's reason.
     void unreadable(const QString& path, int error);
     void takeLocale();
-    /// GetFileDate as the file row stores it: whole where it fits FILEDATE, else the date alone.
+    /// GetFileDate as the file row stores it: its first ten characters, the date alone.
     QString fileDateColumn(const struct stat& status);
     QString dayText(const struct tm& local) const;
     QString dateText(const struct tm& local, const QString& day) const;
@@ -119,20 +119,14 @@ private:
     QLocale m_locale;
     ItemPipe* m_pipe = nullptr;  // while a scan runs: from the walk to the writer
     std::vector<Item> m_batch;   // the walk's items not yet handed over
-    // the texts of the last file's date, kept while files of the same day or second follow
+    // the text of the last file's date, kept while files of the same day follow
     struct DayText
     {
         int day;
         QString text;
     };
-    struct DateColumn
-    {
-        time_t second;
-        QString column;
-    };
     QStringList m_unread; // the first few folders that could not be read, with the reason
     std::optional<DayText> m_lastDay;
-    std::optional<DateColumn> m_lastDate;
 };
 
 } // namespace catalogue

@@ -165,7 +165,7 @@ TEST_F(ScanTest, WritesTheVolumeItsFoldersAndFilesInTheOrderOfTheWalk)
     std::set<QString> firstTwo{files["a"][0].toString(), files["b"][0].toString()};
     EXPECT_EQ(firstTwo, (std::set<QString>{QString::number(V + 1), QString::number(V + 2)}));
     EXPECT_EQ(texts(files["c"]), (QStringList{QString::number(V + 4), QString::number(V + 3), "c", "5",
-                                              "15/06/2004 13:45:20", "10", "14", w, "", "0", "0"}));
+                                              "15/06/2004", "10", "14", w, "", "0", "0"}));
     EXPECT_EQ(files["a"][1].toString(), v);
     EXPECT_EQ(files["a"][5].toString(), "3");
 
@@ -268,27 +268,26 @@ TEST_F(ScanTest, SizesAreWholeAndDatesOutsideTheDosRangeAreKept)
     EXPECT_EQ(files["sparse.bin"][5].toString(), QString::number(fiveGiB));
     EXPECT_EQ(files["readonly.txt"][5].toString(), "7");
     EXPECT_EQ(files["epoch.txt"][4].toString(), "01/01/1970");
-    EXPECT_EQ(files["future.txt"][4].toString(), "01/01/2200 01:00:00");
-    EXPECT_EQ(files["before.txt"][4].toString(), "01/01/1950 01:00:00");
+    EXPECT_EQ(files["future.txt"][4].toString(), "01/01/2200");
+    EXPECT_EQ(files["before.txt"][4].toString(), "01/01/1950");
     EXPECT_EQ(texts(volumeRow(w).at(0))[4], QString::number(fiveGiB + 7 + 3));
 }
 
 TEST_F(ScanTest, FileDatesAndTheScanDateKeepTheWholeYearInEveryLocale)
 {
-    // Files written on 31 December of each year at 13:45:20, at midnight and one second after it. The time
-    // follows the date where both fit the 20 characters of FILEDATE; the date is never cut.
+    // Files written on 31 December of each year at 13:45:20, at midnight and one second before midnight.
+    // FILEDATE holds the date alone, in the same form in every locale.
     struct Case
     {
         const char* locale;
-        const char* afternoon; // "Y" stands for the year
-        const char* midnight;
+        const char* date;  // "Y" stands for the year
         const char* today; // the format of the scan date
     };
     const Case cases[] = {
-        {"C.UTF-8", "31/12/Y 13:45:20", "31/12/Y", "dd/MM/yyyy"},
-        {"en_US", "12/31/Y", "12/31/Y", "MM/dd/yyyy"}, // "12/31/2024 1:45:20 PM" is 21 characters
-        {"de_DE", "31.12.Y 13:45:20", "31.12.Y", "dd.MM.yyyy"},
-        {"en_GB", "31/12/Y 13:45:20", "31/12/Y", "dd/MM/yyyy"},
+        {"C.UTF-8", "31/12/Y", "dd/MM/yyyy"},
+        {"en_US", "12/31/Y", "MM/dd/yyyy"},
+        {"de_DE", "31.12.Y", "dd.MM.yyyy"},
+        {"en_GB", "31/12/Y", "dd/MM/yyyy"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -300,14 +299,13 @@ TEST_F(ScanTest, FileDatesAndTheScanDateKeepTheWholeYearInEveryLocale)
             makeFolder(folder);
             makeFile(folder + "/afternoon", "x", midnight + 13 * 3600 + 45 * 60 + 20);
             makeFile(folder + "/midnight", "x", midnight);
-            makeFile(folder + "/second", "x", midnight + 1); // the two-second step of the stored time
+            makeFile(folder + "/last", "x", midnight + 24 * 3600 - 1);
             QString w = dm->GetLastVolumeID();
             catalogue::DiskScan scan;
             ASSERT_TRUE(scan.StartFileScanLocation(QFile::decodeName(folder) + '/'));
             auto files = filesOf(w);
-            EXPECT_EQ(files["afternoon"][4].toString(), testsupport::withYear(c.afternoon, year));
-            EXPECT_EQ(files["midnight"][4].toString(), testsupport::withYear(c.midnight, year));
-            EXPECT_EQ(files["second"][4].toString(), testsupport::withYear(c.midnight, year));
+            for (const char* file : {"afternoon", "midnight", "last"})
+                EXPECT_EQ(files[file][4].toString(), testsupport::withYear(c.date, year)) << file;
             EXPECT_EQ(value(QStringLiteral("select datescanned from volumes where volumeid = ") + w),
                       QDate::currentDate().toString(QLatin1String(c.today)));
         }
