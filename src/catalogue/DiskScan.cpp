@@ -4,6 +4,8 @@
 #include "datastore/TdmMain.h"
 #include "platform/db/BlockWriter.h"
 #include "platform/db/DateText.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -46,21 +49,10 @@ bool isResourceError(int error)
     return error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 
-/// Closes a listing however the walk leaves its level.
-struct Listing
-{
-    DIR* dir = nullptr;
-    ~Listing()
-    {
-        if (dir)
-            closedir(dir);
-    }
-};
-
 const QString kTitle = QStringLiteral("TAMBRIX");
-/// The characters FILEDATE holds: a file's date with its time where both fit, else its date alone.
-constexpr int kFileDateColumn = 20;
 const QString kTooManyFiles = QStringLiteral("Too many files.");
+/// The point in the tree transaction that a failed scan goes back to.
+const QString kScanSavepoint = QStringLiteral("DISK_SCAN");
 constexpr int kUnreadNamed = 5; // the folders that could not be read named at the end of a scan
 
 QString unreadMessage(int count, const QStringList& named)
@@ -90,6 +82,17 @@ QString BrowseForFolder()
 
 /// The two inserts run once per file and per folder, several rows to a block and prepared once for the
 /// whole scan.
+/// Closes a listing however the walk leaves its level.
+struct DiskScan::Listing
+{
+    DIR* dir = nullptr;
+    ~Listing()
+    {
+        if (dir)
+            closedir(dir);
+    }
+};
+
 struct DiskScan::Statements
 {
     Statements(db::Transaction* transaction, int volumeId)
@@ -191,7 +194,6 @@ void DiskScan::takeLocale()
 {
     m_locale = QLocale();
     m_lastDay.reset();
-    m_lastDate.reset();
 }
 
 DiskScan::~DiskScan() = default;
@@ -223,6 +225,7 @@ bool DiskScan::RunScanCommand()
 bool DiskScan::StartFileScanLocation(const QString& location)
 {
     takeLocale();
+    refuseLongLocation(location);
 
     // The location is opened before anything is written, so that a location that cannot be read
     // leaves no volume node behind.
@@ -244,8 +247,73 @@ bool DiskScan::StartFileScanLocation(const QString& location)
 
     QString treeId = dmMain->GetLastTreeID();
     QString volumeId = dmMain->GetLastVolumeID();
-    db::Query* query = dmMain->IBQuery1;
 
+    // Every row of the scan is written after a savepoint: a scan that fails takes back what it wrote, and
+    // only that, so that no volume node, folder or file row stays without its volume row, while whatever
+    // else waits in the transaction stays for the next commit.
+    db::Transaction* transaction = dmMain->trTreeDB;
+    transaction->ensureStarted();
+    transaction->savepoint(kScanSavepoint);
+    bool written = false;
+    try {
+        written = writeVolume(guard, location, treeId, volumeId);
+    } catch (...) {
+        takeBackRows(std::current_exception());
+    }
+    if (!written) {
+        takeBackRows(nullptr);
+        ui::dialogs().showMessage(kTooManyFiles);
+        return false;
+    }
+    transaction->releaseSavepoint(kScanSavepoint);
+
+    dmMain->SaveAndOpenTreeDatabase();
+    if (m_window.selectFilesRoot)
+        m_window.selectFilesRoot();
+    if (UnreadFolderCount > 0)
+        ui::dialogs().showMessage(unreadMessage(UnreadFolderCount, m_unread));
+    return true;
+}
+
+void DiskScan::refuseLongLocation(const QString& location) const
+{
+    const db::Field* column = dmMain->ftbVolumes->findField(QStringLiteral("LOCATIONPATH"));
+    if (!column || column->size() <= 0)
+        return;
+    const qsizetype characters = location.toUcs4().size();
+    if (characters > column->size())
+        throw std::runtime_error(QStringLiteral("Cannot scan %1: its path has %2 characters, and a scanned location "
+                                                "may have at most %3. Nothing was scanned.")
+                                     .arg(location)
+                                     .arg(characters)
+                                     .arg(column->size())
+                                     .toStdString());
+}
+
+void DiskScan::takeBackRows(std::exception_ptr error)
+{
+    try {
+        dmMain->trTreeDB->rollbackToSavepoint(kScanSavepoint);
+    } catch (const std::exception& failed) {
+        // Rows of the scan stay in the transaction: the user is told so, with both errors.
+        QString what = QString::fromUtf8(failed.what());
+        if (error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& first) {
+                what = QString::fromUtf8(first.what()) + QLatin1Char('\n') + what;
+            } catch (...) {
+            }
+        }
+        throw db::DbError(what + QStringLiteral("\nThe rows written by the scan could not be taken back."));
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool DiskScan::writeVolume(Listing& location, const QString& path, const QString& treeId, const QString& volumeId)
+{
+    db::Query* query = dmMain->IBQuery1;
     query->close();
     query->setSql(QStringLiteral("insert into treedb values ('") + treeId + QStringLiteral("','210','New Disk") +
                   treeId + QStringLiteral("', '212', '") + volumeId + QStringLiteral("', '14','1','0')"));
@@ -263,11 +331,12 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     ItemPipe pipe;
     m_pipe = &pipe;
     m_batch.clear();
-    guard.dir = nullptr; // the walk closes the location's listing
-    std::thread walker([this, dir, parent = treeId.toInt(), &location, &pipe] {
+    DIR* dir = location.dir;
+    location.dir = nullptr; // the walk closes the location's listing
+    std::thread walker([this, dir, parent = treeId.toInt(), &path, &pipe] {
         std::exception_ptr error;
         try {
-            FileFind(dir, parent, location);
+            FileFind(dir, parent, path);
         } catch (...) {
             error = std::current_exception();
         }
@@ -296,19 +365,14 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     walker.join();
     m_pipe = nullptr;
     m_batch.clear();
-    bool walked = true;
     if (std::exception_ptr error = pipe.error()) {
         try {
             std::rethrow_exception(error);
         } catch (const OutOfResources&) {
-            walked = false;
+            return false;
         } catch (const std::bad_alloc&) {
-            walked = false;
+            return false;
         }
-    }
-    if (!walked) {
-        ui::dialogs().showMessage(kTooManyFiles);
-        return false;
     }
 
     QString scanned = db::dateText(QDate::currentDate(), m_locale);
@@ -317,14 +381,8 @@ bool DiskScan::StartFileScanLocation(const QString& location)
                   QStringLiteral("','1','New Volume Description', '") + scanned + QStringLiteral("', '") +
                   QString::number(ScanTotalSize) + QStringLiteral("', '") + QString::number(ScanFileCount) +
                   QStringLiteral("', '") + QString::number(ScanFolderCount) + QStringLiteral("', '") +
-                  q(location.left(2)) + QStringLiteral("', '") + q(location) + QStringLiteral("', '1')"));
+                  q(path.left(2)) + QStringLiteral("', '") + q(path) + QStringLiteral("', '1')"));
     query->execSql();
-
-    dmMain->SaveAndOpenTreeDatabase();
-    if (m_window.selectFilesRoot)
-        m_window.selectFilesRoot();
-    if (UnreadFolderCount > 0)
-        ui::dialogs().showMessage(unreadMessage(UnreadFolderCount, m_unread));
     return true;
 }
 
@@ -450,21 +508,15 @@ void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
 
 QString DiskScan::fileDateColumn(const struct stat& status)
 {
+    // The first ten characters of the file's date text: its date alone, the same form in every locale.
     const time_t seconds = status.st_mtim.tv_sec;
-    if (m_lastDate && m_lastDate->second == seconds)
-        return m_lastDate->column;
     struct tm local;
     if (!localtime_r(&seconds, &local))
         return {};
     const int day = local.tm_year * 400 + local.tm_yday;
     if (!m_lastDay || m_lastDay->day != day)
         m_lastDay = DayText{day, dayText(local)};
-    // The time follows the date where the two fit the column; a date is never cut.
-    QString column = dateText(local, m_lastDay->text);
-    if (column.size() > kFileDateColumn)
-        column = m_lastDay->text;
-    m_lastDate = DateColumn{seconds, column};
-    return column;
+    return m_lastDay->text;
 }
 
 QString DiskScan::dayText(const struct tm& local) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -57,13 +58,14 @@ public:
     bool RunScanCommand();
 
     /// Scans the location (a folder path ending with "/") and commits and reopens. Returns false when the
-    /// scan ran out of resources: "Too many files." was shown and the scan ended without its volume row.
-    /// Other errors (the location cannot be opened, a statement the database refuses) pass through.
+    /// scan ran out of resources: "Too many files." was shown. Other errors (a location longer than the
+    /// catalogue keeps, or one that cannot be opened, a statement the database refuses) pass through. A scan
+    /// that fails leaves no row of its own in the transaction; what was waiting there before stays.
     bool StartFileScanLocation(const QString& location);
 
     /// The date text of a file's last write: its date in the program's date form (db::dateText), a blank
     /// and the time of day in the locale's long time format (left out at midnight), in local time with the
-    /// two-second step of the stored form.
+    /// two-second step of the stored form. A file row keeps its first ten characters: the date.
     QString GetFileDate(const struct stat& status) const;
     /// The size of a file in bytes, whole.
     static qint64 GetFileSize(const struct stat& status) { return static_cast<qint64>(status.st_size); }
@@ -81,9 +83,18 @@ protected:
     virtual int openFolder(int parentFolder, const char* name);
 
 private:
+    struct Listing;
     struct Statements;
     struct Item;
     class ItemPipe;
+
+    /// Refuses, before anything is written, a location longer than the column that keeps it.
+    void refuseLongLocation(const QString& location) const;
+    /// Writes the volume node, the rows of the walk of the open location and the volume row. Returns false
+    /// when the walk ran out of resources (no volume row is written then).
+    bool writeVolume(Listing& location, const QString& path, const QString& treeId, const QString& volumeId);
+    /// Takes back every row the scan wrote, then raises `error` (when given).
+    void takeBackRows(std::exception_ptr error);
 
     /// Walks the open listing of the folder whose node has the TREEID parent, and everything below it;
     /// closes the listing. `path` is the folder's path, ending with "/".
@@ -98,7 +109,7 @@ private:
     /// Notes a folder that could not be read, with the system's reason.
     void unreadable(const QString& path, int error);
     void takeLocale();
-    /// GetFileDate as the file row stores it: whole where it fits FILEDATE, else the date alone.
+    /// GetFileDate as the file row stores it: its first ten characters, the date alone.
     QString fileDateColumn(const struct stat& status);
     QString dayText(const struct tm& local) const;
     QString dateText(const struct tm& local, const QString& day) const;
@@ -108,20 +119,14 @@ private:
     QLocale m_locale;
     ItemPipe* m_pipe = nullptr;  // while a scan runs: from the walk to the writer
     std::vector<Item> m_batch;   // the walk's items not yet handed over
-    // the texts of the last file's date, kept while files of the same day or second follow
+    // the text of the last file's date, kept while files of the same day follow
     struct DayText
     {
         int day;
         QString text;
     };
-    struct DateColumn
-    {
-        time_t second;
-        QString column;
-    };
     QStringList m_unread; // the first few folders that could not be read, with the reason
     std::optional<DayText> m_lastDay;
-    std::optional<DateColumn> m_lastDate;
 };
 
 } // namespace catalogue

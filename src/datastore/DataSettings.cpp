@@ -7,11 +7,16 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace datastore {
@@ -85,36 +90,145 @@ QString shippedDataFolder()
 
 namespace {
 
-/// Copies one file into a new file, flushed to the disk before it is closed. Throws with the system's
-/// text; a partly written copy is removed.
-void copyFlushed(const QString& from, const QString& to)
+QString systemText(int error)
 {
-    QFile source(from);
-    QFile target(to);
-    auto fail = [&](const QString& reason) {
-        target.close();
-        QFile::remove(to);
-        throw std::runtime_error(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, reason).toStdString());
-    };
-    if (!source.open(QIODevice::ReadOnly))
-        fail(source.errorString());
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(target.errorString());
-    QByteArray chunk;
-    while (!(chunk = source.read(1 << 20)).isEmpty()) {
-        if (target.write(chunk) != chunk.size())
-            fail(target.errorString());
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+/// Holds the data folder for one start while it makes up its pair of files: a second start waits here, and
+/// then finds the pair the first one finished. Where the file system has no such locks, nothing is held.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString& folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
     }
-    if (source.error() != QFileDevice::NoError)
-        fail(source.errorString());
-    if (!target.flush())
-        fail(target.errorString());
-    if (::fsync(target.handle()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
-    target.close();
-    if (target.error() != QFileDevice::NoError)
-        fail(target.errorString());
-    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // the lock goes with the descriptor
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+/// A new file beside `target`, with a name of its own: ".name.XXXXXX.part". Returns its descriptor, and its
+/// path in `path`.
+int makeTemporary(const QString& target, QString& path)
+{
+    const QFileInfo info(target);
+    QByteArray name = QFile::encodeName(info.path() + QLatin1Char('/') + QLatin1Char('.') + info.fileName()) +
+                      ".XXXXXX.part";
+    const int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error(
+            QStringLiteral("Cannot create a file beside %1: %2").arg(target, systemText(errno)).toStdString());
+    path = QFile::decodeName(name);
+    return fd;
+}
+
+/// Copies `from` into the temporary file `to` (open as `fd`, which this closes), flushed to the disk before it
+/// is closed. Throws with the system's text, naming the file being made (`target`); the partly written copy
+/// is removed.
+void copyFlushed(const QString& from, int fd, const QString& to, const QString& target)
+{
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    auto fail = [&](int error) {
+        if (source >= 0)
+            ::close(source);
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(QFile::encodeName(to).constData());
+        throw std::runtime_error(
+            QStringLiteral("Cannot copy %1 to %2: %3").arg(from, target, systemText(error)).toStdString());
+    };
+    if (source < 0)
+        fail(errno);
+    std::vector<char> chunk(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(source, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(errno);
+        if (got == 0)
+            break;
+        // A write may take only part of what it is given (a disk that fills): the rest is written again, and
+        // the write that takes nothing tells why.
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(fd, chunk.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                fail(errno);
+            done += put;
+        }
+    }
+    ::close(source);
+    if (::fsync(fd) != 0)
+        fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        fail(errno);
+}
+
+void renameInto(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw std::runtime_error(
+            QStringLiteral("Cannot rename %1 to %2: %3").arg(from, to, systemText(errno)).toStdString());
+}
+
+/// Copies the files into their targets, all or nothing: each under a temporary name of its own, then all
+/// renamed into place once all are whole.
+void copyAll(const QStringList& sources, const QStringList& targets)
+{
+    QStringList temporaries;
+    int renamed = 0;
+    try {
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            QString temporary;
+            const int fd = makeTemporary(targets[i], temporary);
+            temporaries << temporary;
+            copyFlushed(sources[i], fd, temporary, targets[i]);
+        }
+        for (; renamed < targets.size(); ++renamed)
+            renameInto(temporaries[renamed], targets[renamed]);
+    } catch (...) {
+        // Nothing of a failed copy stays behind, not even a file already renamed.
+        for (qsizetype i = 0; i < temporaries.size(); ++i)
+            QFile::remove(i < renamed ? targets[i] : temporaries[i]);
+        throw;
+    }
+}
+
+/// The temporary files that copies of the file `name` left in the folder (a start that ended half-way).
+QStringList leftOvers(const QString& folder, const QString& name)
+{
+    QStringList paths;
+    const QStringList found = QDir(folder).entryList({QLatin1Char('.') + name + QStringLiteral("*.part")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& file : found)
+        paths << folder + QLatin1Char('/') + file;
+    return paths;
+}
+
+/// True when `copy` is as long as `original` and begins with the same header page.
+bool wholeCopy(const QString& copy, const QString& original)
+{
+    constexpr qint64 kHeader = 4096;
+    QFile a(copy);
+    QFile b(original);
+    return a.size() == b.size() && a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) &&
+           a.read(kHeader) == b.read(kHeader);
 }
 
 } // namespace
@@ -125,46 +239,51 @@ void ensureDataFiles(const DataSettings& settings)
         return;
     const QString names[2] = {QLatin1String(kTreeFile), QLatin1String(kBlobsFile)};
     const QString targets[2] = {settings.databaseName(names[0]), settings.databaseName(names[1])};
-    const bool present[2] = {QFileInfo::exists(targets[0]), QFileInfo::exists(targets[1])};
-    if (present[0] && present[1])
+    auto present = [&](int i) { return QFileInfo::exists(targets[i]); };
+    if (present(0) && present(1))
         return;
-    if (present[0] || present[1]) {
-        // The two files belong together: a database started from half a pair would fail on the first write.
-        const int have = present[0] ? 0 : 1;
-        throw std::runtime_error(
-            QStringLiteral("The data folder %1 holds %2 but not %3. Put %3 back from where you keep your copy of "
-                           "the data, or move %2 out of the folder to start again with the empty databases.")
-                .arg(QDir::toNativeSeparators(settings.dataFolder), names[have], names[1 - have])
-                .toStdString());
-    }
-    QString shipped = shippedDataFolder();
-    if (shipped.isEmpty())
-        throw std::runtime_error("The shipped database files treedb.gdb and blobsdb.gdb were not found.");
-    if (!QDir().mkpath(settings.dataFolder))
+    const QString folder = settings.databaseName(QString()).chopped(1);
+    if (!QDir().mkpath(folder))
         throw std::runtime_error(QStringLiteral("Cannot create the data folder %1.").arg(settings.dataFolder).toStdString());
-    // Both files are copied under temporary names in the folder and renamed only when both are whole, so
-    // that a copy that stops half-way (a full disk) leaves the folder as it was and the next start tries again.
-    QString temporaries[2];
-    for (int i = 0; i < 2; ++i)
-        temporaries[i] = settings.databaseName(QLatin1Char('.') + names[i] + QStringLiteral(".part"));
-    int renamed = 0;
-    try {
-        for (int i = 0; i < 2; ++i)
-            copyFlushed(shipped + QLatin1Char('/') + names[i], temporaries[i]);
-        for (; renamed < 2; ++renamed) {
-            const int i = renamed;
-            if (std::rename(QFile::encodeName(temporaries[i]).constData(), QFile::encodeName(targets[i]).constData()) != 0)
-                throw std::runtime_error(QStringLiteral("Cannot rename %1 to %2: %3")
-                                             .arg(temporaries[i], targets[i],
-                                                  QString::fromLocal8Bit(std::strerror(errno)))
-                                             .toStdString());
+    // Another start may be making up the pair: wait for it, then look again.
+    FolderLock lock(folder);
+    if (present(0) && present(1))
+        return;
+    QString shipped;
+    auto shippedFile = [&](int i) {
+        if (shipped.isEmpty())
+            shipped = shippedDataFolder();
+        if (shipped.isEmpty())
+            throw std::runtime_error("The shipped database files treedb.gdb and blobsdb.gdb were not found.");
+        return shipped + QLatin1Char('/') + names[i];
+    };
+    if (present(0) || present(1)) {
+        const int have = present(0) ? 0 : 1;
+        const int missing = 1 - have;
+        // A first start that ended between its two renames left the missing file under a temporary name:
+        // renamed into place when it is whole, else copied again.
+        const QStringList parts = leftOvers(folder, names[missing]);
+        if (parts.isEmpty()) {
+            // The two files belong together: a database started from half a pair would fail on the first write.
+            throw std::runtime_error(
+                QStringLiteral("The data folder %1 holds %2 but not %3. Put %3 back from where you keep your copy of "
+                               "the data, or move %2 out of the folder to start again with the empty databases.")
+                    .arg(QDir::toNativeSeparators(settings.dataFolder), names[have], names[missing])
+                    .toStdString());
         }
-    } catch (...) {
-        // Nothing of a failed copy stays behind, not even the one file already renamed.
-        for (int i = 0; i < 2; ++i)
-            QFile::remove(i < renamed ? targets[i] : temporaries[i]);
-        throw;
+        const auto whole = std::find_if(parts.begin(), parts.end(),
+                                        [&](const QString& part) { return wholeCopy(part, shippedFile(missing)); });
+        if (whole != parts.end())
+            renameInto(*whole, targets[missing]);
+        else
+            copyAll({shippedFile(missing)}, {targets[missing]});
+    } else {
+        copyAll({shippedFile(0), shippedFile(1)}, {targets[0], targets[1]});
     }
+    // What earlier starts left half-way is of no further use.
+    for (const QString& name : names)
+        for (const QString& part : leftOvers(folder, name))
+            QFile::remove(part);
 }
 
 } // namespace datastore

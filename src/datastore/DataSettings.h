@@ -28,8 +28,10 @@ struct DataSettings
 };
 
 /// When the data folder holds neither treedb.gdb nor blobsdb.gdb, copies the shipped pair there, all or
-/// nothing: both under temporary names, then both renamed. A folder holding only one of the two is refused
-/// with a message naming the missing file.
+/// nothing: both under temporary names of their own, then both renamed. Starts at the same time take turns: a
+/// second one finds the pair the first one made. A folder holding only one of the two is refused with a message
+/// naming the missing file, unless a copy that ended between its two renames left the other under its
+/// temporary name: that one is renamed into place when it is whole, else copied again.
 /// The shipped pair is looked up in TAMBRIX_SHIPPED_DATA, then beside the executable (../data,
 /// ../../data, ../share/tambrix). Throws std::runtime_error with a readable text on failure.
 void ensureDataFiles(const DataSettings& settings);

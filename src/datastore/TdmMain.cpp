@@ -31,6 +31,30 @@ db::FieldKind kindOfType(const QString& type, int& size)
     return db::FieldKind::Unknown;
 }
 
+/// Attaches a database. The engine's texts for the two faults met most at that moment (the file held by
+/// another process, a file cut short) follow a sentence that says what happened and what to do.
+void attach(db::Database* database)
+{
+    try {
+        database->open();
+    } catch (const db::DbError& error) {
+        const QString text = error.message();
+        QString sentence;
+        if (text.contains(QLatin1String("I/O error during \"lock\" operation")))
+            sentence = QStringLiteral("TAMBRIX is already running on this data folder, or another program has %1 "
+                                      "open. Use the TAMBRIX window that is open, or close the other program and "
+                                      "start TAMBRIX again.")
+                           .arg(database->databaseName());
+        else if (text.contains(QLatin1String("File size is less than expected")))
+            sentence = QStringLiteral("The database file %1 is damaged or incomplete. Restore it from your copy of "
+                                      "the data.")
+                           .arg(database->databaseName());
+        if (sentence.isEmpty())
+            throw;
+        throw db::DbError(sentence + QStringLiteral("\n\n") + text, error.errorCode(), error.sqlState());
+    }
+}
+
 } // namespace
 
 TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QObject(parent)
@@ -210,7 +234,7 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     m_blobsOrder = {fbtTreeObjects, ftbTreeImages, ftbMP3ID3V11};
 
     // The tree database is attached when the module is created; the blobs database at first show.
-    fbdbTree->open();
+    attach(fbdbTree);
 }
 
 TdmMain::~TdmMain()
@@ -309,8 +333,8 @@ void TdmMain::ftbTreeImagesBeforeOpen(db::DataSet&) {}
 
 void TdmMain::StartDatabases()
 {
-    fbdbTree->open();
-    fbdbBlobs->open();
+    attach(fbdbTree);
+    attach(fbdbBlobs);
     trTreeDB->start();
     trBlobsDB->start();
     UpdateDatabases();

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QFontDatabase>
 #include <QLabel>
 
@@ -191,6 +193,56 @@ TEST(ProgramStart, AFailingUpdateStepIsShownAndClosingAddsNoSecondMessage)
     EXPECT_EQ(column(tree, QStringLiteral("select UPDATEID from READYDBUPDATES")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(tree.value(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'TREEPEOPLE_PICS'")),
               QStringLiteral("0"));
+}
+
+TEST(ProgramStart, ASecondInstanceAndADamagedDatabaseAreExplainedBeforeTheEnginesText)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;      // the database file concerned
+        const char* sentence;  // what the user is told first
+        const char* engine;    // the engine's own text, which follows
+        bool started;          // whether the window comes up (the blobs database is opened when it is shown)
+    };
+    const Case cases[] = {
+        {"tree database in use", "treedb.gdb", "TAMBRIX is already running on this data folder",
+         "I/O error during \"lock\" operation", false},
+        {"tree database cut short", "treedb.gdb", "is damaged or incomplete. Restore it from your copy",
+         "File size is less than expected", false},
+        {"blobs database cut short", "blobsdb.gdb", "is damaged or incomplete. Restore it from your copy",
+         "File size is less than expected", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempData data;
+        const QString path = data.folder() + QLatin1Char('/') + QLatin1String(c.file);
+        QProcess holder; // another program that has the database open
+        if (QByteArray(c.engine).contains("lock")) {
+            holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                                     QStringLiteral("-password"), QStringLiteral("masterkey"), path});
+            ASSERT_TRUE(holder.waitForStarted());
+            holder.write("select 'attached' from rdb$database;\n");
+            while (!holder.readAllStandardOutput().contains("attached"))
+                ASSERT_TRUE(holder.waitForReadyRead(30000));
+        } else {
+            ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 2));
+        }
+        {
+            StartedProgram program;
+            EXPECT_EQ(program.started(), c.started);
+            ASSERT_EQ(program.dialogs.errors().size(), 1);
+            const QString error = program.dialogs.errors().first();
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+            const qsizetype sentence = error.indexOf(QLatin1String(c.sentence));
+            EXPECT_GE(sentence, 0) << error.toStdString();
+            EXPECT_GT(error.indexOf(QLatin1String(c.engine)), sentence) << error.toStdString();
+            if (c.started)
+                EXPECT_TRUE(Form1->close());
+        }
+        holder.closeWriteChannel();
+        holder.waitForFinished();
+    }
 }
 
 TEST(ProgramStart, ATreeDatabaseThatCannotBeAttachedEndsTheProgramWithAnErrorAndNoWindow)

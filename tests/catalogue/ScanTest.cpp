@@ -165,7 +165,7 @@ TEST_F(ScanTest, WritesTheVolumeItsFoldersAndFilesInTheOrderOfTheWalk)
     std::set<QString> firstTwo{files["a"][0].toString(), files["b"][0].toString()};
     EXPECT_EQ(firstTwo, (std::set<QString>{QString::number(V + 1), QString::number(V + 2)}));
     EXPECT_EQ(texts(files["c"]), (QStringList{QString::number(V + 4), QString::number(V + 3), "c", "5",
-                                              "15/06/2004 13:45:20", "10", "14", w, "", "0", "0"}));
+                                              "15/06/2004", "10", "14", w, "", "0", "0"}));
     EXPECT_EQ(files["a"][1].toString(), v);
     EXPECT_EQ(files["a"][5].toString(), "3");
 
@@ -268,27 +268,26 @@ TEST_F(ScanTest, SizesAreWholeAndDatesOutsideTheDosRangeAreKept)
     EXPECT_EQ(files["sparse.bin"][5].toString(), QString::number(fiveGiB));
     EXPECT_EQ(files["readonly.txt"][5].toString(), "7");
     EXPECT_EQ(files["epoch.txt"][4].toString(), "01/01/1970");
-    EXPECT_EQ(files["future.txt"][4].toString(), "01/01/2200 01:00:00");
-    EXPECT_EQ(files["before.txt"][4].toString(), "01/01/1950 01:00:00");
+    EXPECT_EQ(files["future.txt"][4].toString(), "01/01/2200");
+    EXPECT_EQ(files["before.txt"][4].toString(), "01/01/1950");
     EXPECT_EQ(texts(volumeRow(w).at(0))[4], QString::number(fiveGiB + 7 + 3));
 }
 
 TEST_F(ScanTest, FileDatesAndTheScanDateKeepTheWholeYearInEveryLocale)
 {
-    // Files written on 31 December of each year at 13:45:20, at midnight and one second after it. The time
-    // follows the date where both fit the 20 characters of FILEDATE; the date is never cut.
+    // Files written on 31 December of each year at 13:45:20, at midnight and one second before midnight.
+    // FILEDATE holds the date alone, in the same form in every locale.
     struct Case
     {
         const char* locale;
-        const char* afternoon; // "Y" stands for the year
-        const char* midnight;
+        const char* date;  // "Y" stands for the year
         const char* today; // the format of the scan date
     };
     const Case cases[] = {
-        {"C.UTF-8", "31/12/Y 13:45:20", "31/12/Y", "dd/MM/yyyy"},
-        {"en_US", "12/31/Y", "12/31/Y", "MM/dd/yyyy"}, // "12/31/2024 1:45:20 PM" is 21 characters
-        {"de_DE", "31.12.Y 13:45:20", "31.12.Y", "dd.MM.yyyy"},
-        {"en_GB", "31/12/Y 13:45:20", "31/12/Y", "dd/MM/yyyy"},
+        {"C.UTF-8", "31/12/Y", "dd/MM/yyyy"},
+        {"en_US", "12/31/Y", "MM/dd/yyyy"},
+        {"de_DE", "31.12.Y", "dd.MM.yyyy"},
+        {"en_GB", "31/12/Y", "dd/MM/yyyy"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -300,14 +299,13 @@ TEST_F(ScanTest, FileDatesAndTheScanDateKeepTheWholeYearInEveryLocale)
             makeFolder(folder);
             makeFile(folder + "/afternoon", "x", midnight + 13 * 3600 + 45 * 60 + 20);
             makeFile(folder + "/midnight", "x", midnight);
-            makeFile(folder + "/second", "x", midnight + 1); // the two-second step of the stored time
+            makeFile(folder + "/last", "x", midnight + 24 * 3600 - 1);
             QString w = dm->GetLastVolumeID();
             catalogue::DiskScan scan;
             ASSERT_TRUE(scan.StartFileScanLocation(QFile::decodeName(folder) + '/'));
             auto files = filesOf(w);
-            EXPECT_EQ(files["afternoon"][4].toString(), testsupport::withYear(c.afternoon, year));
-            EXPECT_EQ(files["midnight"][4].toString(), testsupport::withYear(c.midnight, year));
-            EXPECT_EQ(files["second"][4].toString(), testsupport::withYear(c.midnight, year));
+            for (const char* file : {"afternoon", "midnight", "last"})
+                EXPECT_EQ(files[file][4].toString(), testsupport::withYear(c.date, year)) << file;
             EXPECT_EQ(value(QStringLiteral("select datescanned from volumes where volumeid = ") + w),
                       QDate::currentDate().toString(QLatin1String(c.today)));
         }
@@ -376,8 +374,6 @@ TEST_F(ScanTest, RunningOutOfFileHandlesShowsTooManyFilesAndEndsTheScan)
     makeFile(at("first"));
     makeFolder(at("deep"));
     makeFile(at("deep/never"));
-    QString v = dm->GetLastTreeID();
-    QString w = dm->GetLastVolumeID();
 
     ScanWithLockedFolders scan(window());
     scan.locked = {{"deep", EMFILE}};
@@ -386,12 +382,95 @@ TEST_F(ScanTest, RunningOutOfFileHandlesShowsTooManyFilesAndEndsTheScan)
     EXPECT_EQ(dialogs.messages(), QStringList{"Too many files."});
     EXPECT_EQ(filesRootSelected, 0);
     EXPECT_NE(captions.last(), QStringLiteral("TAMBRIX"));
-    // No commit happened: the rows written so far wait in the open transaction, without a volume row.
-    EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where treeid = ") + v), "0");
+}
+
+TEST_F(ScanTest, AFailedScanLeavesNoRowOfItsOwnAndWhatWasPendingIsStillSaved)
+{
+    // Enough files in the location that the first rows are written before the walk reaches the folder "deep".
+    for (int i = 0; i < 100; ++i)
+        makeFile(at(("f" + std::to_string(i)).c_str()));
+    makeFolder(at("deep"));
+    makeFile(at("deep/refused"));
+    // Five nested folders of 60 characters: a location longer than the column that keeps it.
+    QByteArray longLocation = at("");
+    longLocation.chop(1);
+    for (char c : {'a', 'b', 'c', 'd', 'e'}) {
+        longLocation += '/' + QByteArray(60, c);
+        makeFolder(longLocation);
+    }
+    makeFile(longLocation + "/inside");
+    makeFolder(longLocation + "/below");
+    makeFile(longLocation + "/below/inside");
+    db::Query* ddl = dm->IBQuery1;
+    ddl->close();
+    ddl->setSql(QStringLiteral("alter table treefiles add constraint scan_refuses check (filename <> 'refused')"));
+    ddl->execSql();
     dm->SaveAndOpenTreeDatabase();
-    EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where volumeid = ") + w), "2");
-    EXPECT_EQ(value(QStringLiteral("select count(*) from treefiles where volumeid = ") + w), "1");
-    EXPECT_TRUE(volumeRow(w).empty());
+
+    struct Cause
+    {
+        const char* name;
+        QString location;
+        std::map<std::string, int> locked;
+        const char* told; // what the user is told: a part of the error raised, or the message shown
+    };
+    const Cause causes[] = {
+        {"location longer than its column", QFile::decodeName(longLocation) + QLatin1Char('/'), {},
+         "a scanned location may have at most 255"},
+        {"a row refused part-way", where(), {}, "SCAN_REFUSES"},
+        {"too many files", where(), {{"deep", EMFILE}}, "Too many files."},
+    };
+    int pending = 9000;
+    for (const Cause& cause : causes) {
+        SCOPED_TRACE(cause.name);
+        dialogs.clear();
+        // A record posted and one still being inserted, both waiting in the open transaction.
+        const QString posted = QString::number(++pending);
+        const QString inserting = QString::number(++pending);
+        for (const QString& id : {posted, inserting}) {
+            dm->ftbCountries->append();
+            dm->ftbCountries->fieldByName(QStringLiteral("COUNTRYID"))->setAsString(id);
+            dm->ftbCountries->fieldByName(QStringLiteral("CNAME"))->setAsString(QStringLiteral("pending ") + id);
+            if (id == posted)
+                dm->ftbCountries->post();
+        }
+        const QString v = dm->GetLastTreeID();
+        const QString w = dm->GetLastVolumeID();
+
+        ScanWithLockedFolders scan(window());
+        scan.locked = cause.locked;
+        QString told;
+        try {
+            if (!scan.StartFileScanLocation(cause.location))
+                told = dialogs.messages().join(QLatin1Char('\n'));
+            else
+                ADD_FAILURE() << "the scan did not fail";
+        } catch (const std::exception& e) {
+            told = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(told.contains(QLatin1String(cause.told))) << qPrintable(told);
+
+        dm->SaveAndOpenTreeDatabase();
+        EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where treeid >= %1 or volumeid = %2").arg(v, w)),
+                  "0");
+        EXPECT_EQ(value(QStringLiteral("select count(*) from treefiles where treeid >= %1 or volumeid = %2").arg(v, w)),
+                  "0");
+        EXPECT_EQ(value(QStringLiteral("select count(*) from volumes")), "0");
+        EXPECT_EQ(value(QStringLiteral("select list(cname, '|') from (select cname from countryes where countryid in "
+                                       "(%1, %2) order by countryid)")
+                            .arg(posted, inserting)),
+                  QStringLiteral("pending %1|pending %2").arg(posted, inserting));
+    }
+
+    // The same catalogue scans whole once nothing stands in the way.
+    ddl->close();
+    ddl->setSql(QStringLiteral("alter table treefiles drop constraint scan_refuses"));
+    ddl->execSql();
+    dm->SaveAndOpenTreeDatabase();
+    const QString w = dm->GetLastVolumeID();
+    catalogue::DiskScan scan;
+    ASSERT_TRUE(scan.StartFileScanLocation(where()));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from treefiles where volumeid = ") + w), "103");
 }
 
 TEST_F(ScanTest, LocationThatCannotBeOpenedWritesNothing)

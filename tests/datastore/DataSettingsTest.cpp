@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <latch>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -81,14 +86,21 @@ TEST(DataSettingsTest, ACopyThatStopsHalfWayLeavesNothingAndTheNextStartCopiesBo
     {
         const char* name;
         const char* failingFile;
+        int reason; // the system's error whose text the message gives
         std::function<void(const QString& shippedCopy)> breakIt;
         std::function<void(const QString& shippedCopy)> mendIt;
     };
     rlimit oldLimit{};
     getrlimit(RLIMIT_FSIZE, &oldLimit);
+    auto limitFileSize = [&](rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = oldLimit;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    };
     const Case cases[] = {
         // The second file cannot be read after the first was copied whole.
-        {"second file unreadable", "blobsdb.gdb",
+        {"second file unreadable", "blobsdb.gdb", EISDIR,
          [](const QString& copy) {
              QFile::remove(copy + QStringLiteral("/blobsdb.gdb"));
              QDir(copy).mkdir(QStringLiteral("blobsdb.gdb"));
@@ -97,14 +109,11 @@ TEST(DataSettingsTest, ACopyThatStopsHalfWayLeavesNothingAndTheNextStartCopiesBo
              QDir(copy).rmdir(QStringLiteral("blobsdb.gdb"));
              QFile::copy(shipped + QStringLiteral("/blobsdb.gdb"), copy + QStringLiteral("/blobsdb.gdb"));
          }},
-        // Writing stops part of the way into the first file, as on a full disk.
-        {"write refused", "treedb.gdb",
-         [&](const QString&) {
-             std::signal(SIGXFSZ, SIG_IGN);
-             rlimit small = oldLimit;
-             small.rlim_cur = 1 << 20;
-             setrlimit(RLIMIT_FSIZE, &small);
-         },
+        // Writing stops part of the way into the first file, as on a full disk: a write refused whole, and one
+        // cut short before the next is refused.
+        {"write refused", "treedb.gdb", EFBIG, [&](const QString&) { limitFileSize(1 << 20); },
+         [&](const QString&) { setrlimit(RLIMIT_FSIZE, &oldLimit); }},
+        {"write cut short", "treedb.gdb", EFBIG, [&](const QString&) { limitFileSize(3 << 19); },
          [&](const QString&) { setrlimit(RLIMIT_FSIZE, &oldLimit); }},
     };
     for (const Case& c : cases) {
@@ -119,6 +128,7 @@ TEST(DataSettingsTest, ACopyThatStopsHalfWayLeavesNothingAndTheNextStartCopiesBo
         const std::string error = errorOf([&] { datastore::ensureDataFiles(data.settings()); });
         c.mendIt(shippedCopy.path());
         EXPECT_NE(error.find(c.failingFile), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(std::strerror(c.reason)), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(entries(data.folder()), QStringList()) << c.name;
 
         // Space freed: the next start copies the whole pair.
@@ -129,6 +139,55 @@ TEST(DataSettingsTest, ACopyThatStopsHalfWayLeavesNothingAndTheNextStartCopiesBo
             EXPECT_EQ(fileBytes(data.folder() + QLatin1Char('/') + QLatin1String(name)),
                       fileBytes(shipped + QLatin1Char('/') + QLatin1String(name)))
                 << c.name << " " << name;
+    }
+}
+
+void expectShippedPair(const QString& folder)
+{
+    EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("blobsdb.gdb"), QStringLiteral("treedb.gdb")}));
+    for (const char* name : {"treedb.gdb", "blobsdb.gdb"})
+        EXPECT_EQ(fileBytes(folder + QLatin1Char('/') + QLatin1String(name)),
+                  fileBytes(testsupport::shippedFolder() + QLatin1Char('/') + QLatin1String(name)))
+            << name;
+}
+
+TEST(DataSettingsTest, ACopyStoppedBetweenItsTwoRenamesIsFinishedByTheNextStart)
+{
+    // The tree database was renamed into place, the blobs database still lies under its temporary name: whole,
+    // or cut short as it would be by a copy that another start left half-way.
+    const QByteArray blobs = fileBytes(testsupport::shippedFolder() + QStringLiteral("/blobsdb.gdb"));
+    for (const qsizetype kept : {blobs.size(), blobs.size() / 2}) {
+        SCOPED_TRACE(kept);
+        TempData data(false);
+        ASSERT_TRUE(QFile::copy(testsupport::shippedFolder() + QStringLiteral("/treedb.gdb"), data.treePath()));
+        QFile part(data.folder() + QStringLiteral("/.blobsdb.gdb.part"));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        ASSERT_EQ(part.write(blobs.left(kept)), kept);
+        part.close();
+
+        EXPECT_EQ(errorOf([&] { datastore::ensureDataFiles(data.settings()); }), std::string());
+        expectShippedPair(data.folder());
+    }
+}
+
+TEST(DataSettingsTest, FirstStartsAtTheSameTimeShareOnePairAndLeaveNothingElse)
+{
+    for (int round = 0; round < 5; ++round) {
+        TempData data(false);
+        constexpr int kStarts = 4;
+        std::latch ready(kStarts);
+        std::vector<std::string> errors(kStarts);
+        std::vector<std::thread> starts;
+        for (int i = 0; i < kStarts; ++i)
+            starts.emplace_back([&, i] {
+                ready.arrive_and_wait();
+                errors[i] = errorOf([&] { datastore::ensureDataFiles(data.settings()); });
+            });
+        for (std::thread& start : starts)
+            start.join();
+        for (const std::string& error : errors)
+            EXPECT_EQ(error, std::string());
+        expectShippedPair(data.folder());
     }
 }
 

@@ -501,7 +501,11 @@ void DataSet::setCurrentValue(int column, const QVariant& value)
     if (column < 0 || column >= fieldCount())
         return;
     m_editRow.values[column] = value;
-    m_changed[column] = true;
+    // A field set to what its row holds stays unchanged: a post writes only what differs, so that a value is
+    // never written back in another form than the bytes it was read from.
+    const bool asRead = m_state == DataSetState::Edit && m_current >= 0 &&
+                        m_current < static_cast<int>(m_rows.size()) && m_rows[m_current].values[column] == value;
+    m_changed[column] = !asRead;
     m_modified = true;
     notifyFieldChanged(m_fields[column]);
 }

@@ -3,6 +3,7 @@
 #include "DbError.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 #include <QTime>
 
 #include <ibase.h>
@@ -14,6 +15,7 @@
 namespace db::fb {
 
 namespace {
+constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 constexpr unsigned kBlobSegment = 32768;
@@ -21,6 +23,33 @@ constexpr unsigned kBlobSegment = 32768;
 int bytesPerChar(unsigned charset)
 {
     return charset == kCharsetUtf8 ? 4 : 1;
+}
+
+/// The characters of code page 1252 at 0x80 to 0x9F; the five it leaves out stand for themselves.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+/// Text of a column without a character set: the bytes as UTF-8 where they are valid UTF-8 (what this layer
+/// writes), else as code page 1252 (what older programs wrote).
+QString textWithoutCharset(const char* data, qsizetype length)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(data, length));
+    if (!utf8.hasError())
+        return text;
+    text.resize(length);
+    for (qsizetype i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        text[i] = QChar(byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char16_t(byte));
+    }
+    return text;
+}
+
+QString textOf(unsigned charset, const char* data, qsizetype length)
+{
+    return charset == kCharsetNone ? textWithoutCharset(data, length) : QString::fromUtf8(data, length);
 }
 
 FieldKind kindOf(unsigned type, int scale, int subType)
@@ -177,14 +206,14 @@ QVariant decode(const ColumnLayout& column, const unsigned char* buffer)
         const char* data = reinterpret_cast<const char*>(p + 2);
         if (column.charset == kCharsetOctets)
             return QVariant(QByteArray(data, len));
-        return QVariant(QString::fromUtf8(data, len));
+        return QVariant(textOf(column.charset, data, len));
     }
     case SQL_TEXT: {
         const char* data = reinterpret_cast<const char*>(p);
         const auto len = static_cast<int>(column.length);
         if (column.charset == kCharsetOctets)
             return QVariant(QByteArray(data, len));
-        QString s = QString::fromUtf8(data, len);
+        QString s = textOf(column.charset, data, len);
         const int chars = len / bytesPerChar(column.charset);
         if (s.size() > chars)
             s.truncate(chars);

@@ -100,6 +100,33 @@ void Transaction::endByDefaultAction()
     }
 }
 
+void Transaction::savepoint(const QString& name)
+{
+    execute(QStringLiteral("SAVEPOINT ") + name);
+}
+
+void Transaction::rollbackToSavepoint(const QString& name)
+{
+    execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+}
+
+void Transaction::releaseSavepoint(const QString& name)
+{
+    execute(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void Transaction::execute(const QString& statement)
+{
+    if (!m_handle)
+        throw DbError(objectName() + QStringLiteral(": Transaction is not active"));
+    const QByteArray text = statement.toUtf8();
+    fb::Status st;
+    fb::guarded([&] {
+        m_database->attachment()->execute(&st, m_handle, static_cast<unsigned>(text.size()), text.constData(), 3,
+                                          nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
 void Transaction::attach(DataSet* dataSet)
 {
     if (std::find(m_dataSets.begin(), m_dataSets.end(), dataSet) == m_dataSets.end())

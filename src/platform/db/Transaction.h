@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     /// Ends an active transaction by its default action (used when the connection closes).
     void endByDefaultAction();
 
+    /// Marks the point `name` in the active transaction: rollbackToSavepoint() takes back what was written after
+    /// it and keeps what was written before; releaseSavepoint() forgets it, keeping everything.
+    void savepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+
     Firebird::ITransaction* handle() const { return m_handle; }
 
     void attach(DataSet* dataSet);
@@ -52,6 +59,7 @@ public:
 
 private:
     void closeDataSets();
+    void execute(const QString& statement);
 
     Database* m_database = nullptr;
     DefaultAction m_defaultAction = DefaultAction::Commit;

@@ -90,9 +90,11 @@ Bitmap readDibIcon(ByteView image)
                 putOverWhite(out, out[0], out[1], out[2], a);
             } else {
                 const std::uint8_t bits = mask[std::size_t(maskStride * std::uint64_t(row)) + std::size_t(x >> 3)];
-                if ((bits >> (7 - (x & 7))) & 1) { // white AND mask XOR colour
+                if ((bits >> (7 - (x & 7))) & 1) {
+                    // A transparent pixel of a 32-bit image (every alpha 0) shows white, as alpha 0 does; in
+                    // the other depths the colour inverts what lies under it: white AND mask XOR colour.
                     for (int c = 0; c < 3; ++c)
-                        out[c] = std::uint8_t(255u ^ out[c]);
+                        out[c] = bitCount == 32 ? 255u : std::uint8_t(255u ^ out[c]);
                 }
             }
         }

@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -30,10 +32,7 @@ protected:
     {
         path = dir.path() + QStringLiteral("/test.fdb");
         Database::create(path, params());
-        database.setDatabaseName(path);
-        database.setParams(params());
-        database.open();
-        tr.setDefaultDatabase(&database);
+        attach(database, tr, path);
         exec({QStringLiteral("CREATE TABLE FOLDERS (ID INTEGER, NAME VARCHAR(20))"),
               QStringLiteral("CREATE INDEX FOLDERSID ON FOLDERS (ID)"),
               QStringLiteral("CREATE TABLE ITEMS (ID INTEGER, PID INTEGER, NAME VARCHAR(10), FLAG VARCHAR(1), "
@@ -52,22 +51,35 @@ protected:
         tr.commit();
     }
 
-    /// Reads a value back through a connection of its own.
-    QString readBack(const QString& sql)
+    /// Opens a connection to the database file with a transaction on it.
+    static void attach(Database& connection, Transaction& transaction, const QString& file)
+    {
+        connection.setDatabaseName(file);
+        connection.setParams(params());
+        connection.open();
+        transaction.setDefaultDatabase(&connection);
+    }
+
+    /// Runs a select on the database file through a connection of its own and hands over the opened query.
+    static void readThroughOwnConnection(const QString& file, const QString& sql, const std::function<void(Query&)>& read)
     {
         Database other;
-        other.setDatabaseName(path);
-        other.setParams(params());
-        other.open();
         Transaction t;
-        t.setDefaultDatabase(&other);
+        attach(other, t, file);
         Query q;
         q.setTransaction(&t);
         q.setSql(sql);
         q.open();
-        QString v = q.eof() ? QStringLiteral("<none>") : q.field(0)->asString();
+        read(q);
         q.close();
         t.commit();
+    }
+
+    /// Reads a value back through a connection of its own.
+    QString readBack(const QString& sql)
+    {
+        QString v;
+        readThroughOwnConnection(path, sql, [&v](Query& q) { v = q.eof() ? QStringLiteral("<none>") : q.field(0)->asString(); });
         return v;
     }
 
@@ -110,6 +122,65 @@ TEST_F(DataSetTest, TableWritesRowsBackByTheirKeyWithoutAPrimaryKey)
     EXPECT_FALSE(t.active()); // a full commit closes the datasets of its transaction
     EXPECT_EQ(readBack(QStringLiteral("select count(*) from folders")), QStringLiteral("1"));
     EXPECT_EQ(readBack(QStringLiteral("select name from folders where id = 2")), QStringLiteral("changed"));
+}
+
+TEST_F(DataSetTest, TextOfCharacterSetNoneThatIsNoUtf8ReadsAsWindows1252AndOnlyChangedFieldsAreWritten)
+{
+    // An older database: its text columns have no character set, and hold bytes of a single-byte code page.
+    const QString older = dir.path() + QStringLiteral("/older.fdb");
+    ConnectParams none = params();
+    none.charset = QStringLiteral("NONE");
+    Database::create(older, none);
+    Database olderDatabase;
+    Transaction t;
+    attach(olderDatabase, t, older);
+    Query q;
+    q.setTransaction(&t);
+    q.setSql(QStringLiteral("CREATE TABLE NOTES (ID INTEGER, NOTES VARCHAR(40), DESCRIPTION VARCHAR(40), CODE CHAR(4))"));
+    q.execSql();
+    t.commit();
+    q.setSql(QStringLiteral("INSERT INTO NOTES VALUES (:id, :notes, :description, :code)"));
+    const QByteArray bytes[][3] = {
+        {"Caf\xe9", "\x80 5, \x93quoted\x94", "\x81\x9f"}, // code page 1252; 0x81 stands for itself
+        {"Caf\xc3\xa9", "plain", "\xc3\xa9"},                 // UTF-8 as this program writes it
+    };
+    for (int id = 1; id <= 2; ++id) {
+        q.setParam(QStringLiteral("id"), id);
+        q.setParam(QStringLiteral("notes"), bytes[id - 1][0]);
+        q.setParam(QStringLiteral("description"), bytes[id - 1][1]);
+        q.setParam(QStringLiteral("code"), bytes[id - 1][2]);
+        q.execSql();
+    }
+    t.commit();
+
+    Table notes;
+    notes.setTransaction(&t);
+    notes.setTableName(QStringLiteral("NOTES"));
+    notes.setOrderBy(QStringLiteral("ID"));
+    notes.open();
+    auto text = [&](const char* column) { return notes.fieldByName(QLatin1String(column))->asString(); };
+    EXPECT_EQ(text("NOTES"), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(text("DESCRIPTION"), QStringLiteral("\u20ac 5, \u201cquoted\u201d"));
+    EXPECT_EQ(text("CODE"), QStringLiteral("\u0081\u0178  "));
+    notes.next();
+    EXPECT_EQ(text("NOTES"), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(text("CODE"), QStringLiteral("\u00e9  ")); // two bytes of four
+
+    // The user adds to the note; the description is written back as it was shown (a grid's open cell does so).
+    notes.first();
+    notes.edit();
+    notes.fieldByName(QStringLiteral("NOTES"))->setAsString(text("NOTES") + QStringLiteral(" edited"));
+    notes.fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(text("DESCRIPTION"));
+    notes.post();
+    t.commit();
+
+    readThroughOwnConnection(older,
+                             QStringLiteral("select cast(notes as varchar(40) character set octets), cast(description "
+                                            "as varchar(40) character set octets) from notes where id = 1"),
+                             [&](Query& stored) {
+                                 EXPECT_EQ(stored.field(0)->asBytes(), QByteArray("Caf\xc3\xa9 edited"));
+                                 EXPECT_EQ(stored.field(1)->asBytes(), bytes[0][1]);
+                             });
 }
 
 TEST_F(DataSetTest, DetailFollowsMasterAndFillsLinkOnInsert)

@@ -442,6 +442,7 @@ TEST_F(PictureFormatsTest, TransparentPartsReadWhite)
         {"TGA 32 bits", {}, "alpha.tga", "Truevision Targa"},
         {"TGA 32 bits run-length", {"-compress", "RLE"}, "rle.tga", "Truevision Targa"},
         {"BMP version 5", {}, "BMP:alpha.bmp", nullptr},
+        {"ICO 32 bits", {}, "alpha.ico", nullptr},
         {"SGI RGBA", {}, "alpha.sgi", "SGI"},
         {"SGI RGBA run-length", {"-compress", "RLE"}, "SGI:rle.rgba", "SGI"},
         {"PCX four planes", {}, "alpha.pcx", "ZSoft Paintbrush"},
