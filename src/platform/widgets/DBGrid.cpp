@@ -260,6 +260,7 @@ db::Field* DBGrid::columnField(int column) const
 
 void DBGrid::onSourceChanged()
 {
+    closeCellLeftBehind();
     // While the user's move runs, a change in the number of rows (a new row discarded on leaving it) is
     // taken in once the move is done: the grid's own rows must stay put under the selection that moves.
     if (m_moving && !m_model->holdsAllRows()) {
@@ -294,6 +295,28 @@ void DBGrid::updateRecord()
     const QModelIndex cell = currentIndex();
     if (QWidget* editor = indexWidget(cell))
         itemDelegateForIndex(cell)->setModelData(editor, model(), cell);
+}
+
+void DBGrid::closeCellLeftBehind()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    const QModelIndex cell = currentIndex();
+    QWidget* editor = indexWidget(cell);
+    if (!editor)
+        return;
+    // The cell stays open while the dataset edits its row and the grid's rows stay as they are. Otherwise the
+    // dataset has posted the row (the cell's text went into its field first), dropped it (cancelled or deleted:
+    // its text goes with it) or moved: the cell closes here, the grid keeping the focus. Left open, it would be
+    // hidden by the grid's new rows, and Qt hands the focus of a hidden cell on as a Tab key does, which moves
+    // the dataset off the row that it has just started.
+    db::DataSet* ds = dataSet();
+    const bool sameRow = ds && ds->active() && editing(ds) && ds->currentIndex() == cell.row();
+    if (sameRow && ds->bufferedCount() == m_model->rowCount())
+        return;
+    if (sameRow)
+        itemDelegateForIndex(cell)->setModelData(editor, model(), cell);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void DBGrid::onFieldChanged()
