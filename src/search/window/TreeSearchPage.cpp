@@ -183,6 +183,10 @@ void TreeSearchPage::ConnectHandlers()
             ui::handlerSlot(this, &TreeSearchPage::aLbButton26Click, aLbButton26));
     connect(JvDBTreeView4, &widgets::DBTreeView::nodeClicked, this,
             ui::handlerSlot(this, &TreeSearchPage::JvDBTreeView4Click, JvDBTreeView4));
+    // Whatever selects a node (the keyboard, the tree rebuilt by a search), the result page and the banner follow
+    // it as a click would. The start's node keeps the start's banner until a node is clicked.
+    new widgets::NodeFollower(
+        JvDBTreeView4, [this] { JvDBTreeView4Click(JvDBTreeView4); }, [this] { ShowResultPage(); });
 }
 
 void TreeSearchPage::BindDataControls()
@@ -212,13 +216,18 @@ void TreeSearchPage::aLbButton27Click(QObject*)
 
 void TreeSearchPage::JvDBTreeView4Click(QObject*)
 {
+    if (const explorer::CategoryPage* category = ShowResultPage())
+        m_form->lmdlSearchResult->setText(QLatin1String(category->banner));
+}
+
+const explorer::CategoryPage* TreeSearchPage::ShowResultPage()
+{
     const explorer::CategoryPage* category = explorer::categoryPageOfNodeType(
         dmMain->ftbSearchResultsTree->fieldByName(QStringLiteral("NODETYPEID"))->asString());
-    if (!category)
-        return;
-    m_form->pcSearchResult->setActivePage(
-        m_form->pcSearchResult->findChild<QWidget*>(QLatin1String(category->searchResultPage)));
-    m_form->lmdlSearchResult->setText(QLatin1String(category->banner));
+    if (category)
+        m_form->pcSearchResult->setActivePage(
+            m_form->pcSearchResult->findChild<QWidget*>(QLatin1String(category->searchResultPage)));
+    return category;
 }
 
 void TreeSearchPage::aLbButton26Click(QObject*)

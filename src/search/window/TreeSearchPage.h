@@ -14,6 +14,10 @@ namespace db {
 class DataSource;
 }
 
+namespace explorer {
+struct CategoryPage;
+}
+
 namespace widgets {
 class BoundControl;
 class DBGrid;
@@ -67,6 +71,9 @@ private:
     };
     void BuildResultPages();
     void ConnectHandlers();
+    /// Shows the result page of the category of the result tree's current node and returns that category;
+    /// nullptr (the page unchanged) for a node type of no category.
+    const explorer::CategoryPage* ShowResultPage();
 
     TForm1* m_form;
     std::vector<Binding> m_bindings;
