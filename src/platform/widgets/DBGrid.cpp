@@ -3,9 +3,12 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/ui/GuardedApplication.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -169,6 +172,26 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
     }
 
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // Leaving the cell (Tab, Enter, the focus going elsewhere) writes its text into the field here, before
+        // the view's own handling: a text the field refuses must not unwind through the view's commit, which
+        // would stop committing any cell of the grid afterwards.
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        if (editor && leavesCell(editor, event)) {
+            try {
+                setModelData(editor, m_grid->model(), m_grid->currentIndex());
+            } catch (...) {
+                // The text stays in the open cell for the user to correct, and so does the focus; the click that
+                // took it away does nothing more.
+                if (event->type() == QEvent::FocusOut)
+                    ui::keepFocus(editor);
+                throw;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
@@ -180,6 +203,22 @@ public:
     }
 
 private:
+    /// Whether the event ends the editing of the cell, as the view's own handling of it does.
+    static bool leavesCell(QLineEdit* editor, QEvent* event)
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Enter || key == Qt::Key_Return;
+        }
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        // Not when the focus stays inside the editor (its own menu, say).
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == editor)
+                return false;
+        return true;
+    }
+
     DBGrid* m_grid;
 };
 
