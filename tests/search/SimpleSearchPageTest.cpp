@@ -8,7 +8,6 @@
 #include "search/window/SimpleSearchPage.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -105,15 +104,40 @@ TEST_F(SimpleSearchPageTest, PlusWordsListsNothingAndTheButtonsStayQuiet)
     EXPECT_TRUE(program.dialogs.messages().empty());
 }
 
-TEST_F(SimpleSearchPageTest, EnteringTheSearchBoxEmptiesIt)
+// The user enters the box by a click (or Tab): what it held goes. The main window coming back to the front gives
+// the box the focus again without the user entering it: the text stays.
+TEST_F(SimpleSearchPageTest, EnteringTheSearchBoxEmptiesItAndTheWindowsReturnKeepsItsText)
 {
-    page->PlusWords->setText(QStringLiteral("typed before"));
-    for (int i = 0; i < 2; ++i) {
-        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(page->PlusWords, &focusIn);
-        EXPECT_EQ(page->PlusWords->text(), QString());
-        page->PlusWords->setText(QStringLiteral("typed again"));
-    }
+    QLineEdit* box = page->PlusWords;
+    box->setText(QStringLiteral("typed before"));
+    const auto clickBox = [box] {
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, box->mapTo(Form1, box->rect().center()));
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    page->ShowSearchResults->setFocus();
+    clickBox();
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), QString());
+    for (QChar c : QStringLiteral("summer"))
+        QTest::keyClick(Form1->windowHandle(), c.toLatin1());
+    EXPECT_EQ(box->text(), QStringLiteral("summer"));
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), QStringLiteral("summer"));
+
+    // Entered again from another control: emptied.
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Tab);
+    ASSERT_FALSE(box->hasFocus());
+    clickBox();
+    EXPECT_EQ(box->text(), QString());
 }
 
 } // namespace

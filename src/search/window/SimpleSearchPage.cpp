@@ -9,6 +9,7 @@
 #include "search/SimpleSearch.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,8 +69,13 @@ void SimpleSearchPage::ConnectHandlers()
 
 bool SimpleSearchPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PlusWords && event->type() == QEvent::FocusIn)
-        ui::guarded([this] { PlusWordsEnter(PlusWords); });
+    // The user enters the box (a click, Tab, a shortcut, the program's choice). The focus coming back when the
+    // window returns to the front or a popup menu closes is no entry: the box was the window's focus all along.
+    if (watched == PlusWords && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ui::guarded([this] { PlusWordsEnter(PlusWords); });
+    }
     return QObject::eventFilter(watched, event);
 }
 
