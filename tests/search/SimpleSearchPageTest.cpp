@@ -6,14 +6,15 @@
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/PageControl.h"
 #include "search/window/SimpleSearchPage.h"
+#include "search/window/TreeSearchPage.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 
 using testsupport::Reader;
 using testsupport::TempData;
@@ -138,6 +139,99 @@ TEST_F(SimpleSearchPageTest, EnteringTheSearchBoxEmptiesItAndTheWindowsReturnKee
     ASSERT_FALSE(box->hasFocus());
     clickBox();
     EXPECT_EQ(box->text(), QString());
+}
+
+namespace {
+
+/// What the main window shows while a search runs: the cursor at each paint, and the captions.
+class WindowWatch : public QObject
+{
+public:
+    WindowWatch() { Form1->installEventFilter(this); }
+    ~WindowWatch() override { Form1->removeEventFilter(this); }
+    std::vector<int> cursorAtPaint; // the override cursor's shape, -1 for none
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == Form1 && event->type() == QEvent::Paint)
+            cursorAtPaint.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+        if (watched == Form1 && event->type() == QEvent::WindowTitleChange)
+            captions << Form1->windowTitle();
+        return false;
+    }
+};
+
+/// A search of one of the two kinds: the button that runs it, after its text is typed.
+struct SearchKind
+{
+    const char* name;
+    QLineEdit* (*box)();
+    QPushButton* (*button)();
+};
+
+const SearchKind kSearches[] = {
+    {"simple", [] { return Form1->simpleSearchPage->PlusWords; },
+     [] { return Form1->simpleSearchPage->btnSearchProcedure; }},
+    {"tree", [] { return Form1->treeSearchPage->eSearchText; }, [] { return Form1->treeSearchPage->aLbButton25; }},
+};
+
+} // namespace
+
+// Either search over ten thousand hits: the busy cursor shows and the window is painted again and again while it
+// runs; the cursor goes at its end, also when the database refuses a statement of the search.
+TEST_F(SimpleSearchPageTest, EitherSearchShowsTheBusyCursorAndKeepsTheWindowPaintedWhileItRuns)
+{
+    QStringList digits;
+    for (int d = 0; d < 10; ++d)
+        digits << QStringLiteral("select %1 x from rdb$database").arg(d);
+    Reader(data.treePath())
+        .exec(QStringLiteral("insert into treefiles (treeid, treepid, filename) with d as (%1), n as (select a.x * "
+                             "1000 + b.x * 100 + c.x * 10 + e.x i from d a, d b, d c, d e) select 100000 + i, 1001, "
+                             "'summer ' || i from n")
+                  .arg(digits.join(QStringLiteral(" union all "))));
+    Form1->SaveAndOpenTreeDatabase();
+    for (const SearchKind& kind : kSearches) {
+        SCOPED_TRACE(kind.name);
+        Form1->DCPageControl5->setActivePage(kind.box()->parentWidget()->parentWidget());
+        kind.box()->setText(QStringLiteral("summer"));
+        QCoreApplication::processEvents(); // the paints that the page and the text ask for
+        {
+            WindowWatch watch;
+            QTest::mouseClick(kind.button(), Qt::LeftButton);
+            // The button's own press and release paint before the search starts.
+            EXPECT_GE(std::count(watch.cursorAtPaint.begin(), watch.cursorAtPaint.end(), int(Qt::WaitCursor)), 2);
+            if (QLatin1String(kind.name) == QLatin1String("simple")) {
+                ASSERT_GE(watch.captions.size(), 2);
+                EXPECT_TRUE(watch.captions.first().startsWith(QStringLiteral("summer ")))
+                    << watch.captions.first().toStdString();
+                EXPECT_EQ(watch.captions.last(), QStringLiteral("TAMBRIX"));
+            }
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(program.dialogs.shown().empty());
+    }
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*) from treefiles where search_result = '1'")),
+              QStringLiteral("10000"));
+
+    // The database refuses the search's writes: the error shows, and the cursor goes.
+    Reader refuse(data.treePath());
+    refuse.exec(QStringLiteral("create exception refused 'refused by the test'"));
+    refuse.exec(QStringLiteral("create trigger refuse_results for searchdatabaseresult before insert as begin "
+                               "exception refused; end"));
+    refuse.exec(QStringLiteral("create trigger refuse_marks for treefiles before update as begin "
+                               "exception refused; end"));
+    Form1->SaveAndOpenTreeDatabase();
+    for (const SearchKind& kind : kSearches) {
+        SCOPED_TRACE(kind.name);
+        program.dialogs.clear();
+        Form1->DCPageControl5->setActivePage(kind.box()->parentWidget()->parentWidget());
+        kind.box()->setText(QStringLiteral("summer 1"));
+        QTest::mouseClick(kind.button(), Qt::LeftButton);
+        EXPECT_EQ(program.dialogs.errors().size(), 1);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 } // namespace

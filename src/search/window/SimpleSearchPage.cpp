@@ -4,6 +4,7 @@
 
 #include "app/TForm1.h"
 #include "datastore/TdmMain.h"
+#include "platform/ui/BusyWindow.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBGrid.h"
 #include "search/SimpleSearch.h"
@@ -86,7 +87,10 @@ void SimpleSearchPage::BindDataControls()
 
 void SimpleSearchPage::btnSearchProcedureClick(QObject*)
 {
-    search::RunSimpleSearch(PlusWords->text(), [this](const QString& caption) { m_form->setWindowTitle(caption); });
+    // The caption names the hits on the way, as often as the window is painted.
+    ui::BusyWindow busy(m_form);
+    search::RunSimpleSearch(
+        PlusWords->text(), [&busy](const QString& caption) { busy.showCaption(caption); }, [&busy] { busy.alive(); });
 }
 
 void SimpleSearchPage::PlusWordsEnter(QObject*)

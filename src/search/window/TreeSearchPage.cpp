@@ -7,6 +7,7 @@
 #include "explorer/CategoryPages.h"
 #include "explorer/NodePaths.h"
 #include "explorer/window/CategoryTree.h"
+#include "platform/ui/BusyWindow.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBGrid.h"
@@ -204,14 +205,16 @@ void TreeSearchPage::BindDataControls()
 
 void TreeSearchPage::aLbButton25Click(QObject*)
 {
-    const search::TreeSearchCounts counts = search::RunTreeSearch(eSearchText->text());
+    ui::BusyWindow busy(m_form);
+    const search::TreeSearchCounts counts = search::RunTreeSearch(eSearchText->text(), [&busy] { busy.alive(); });
     lmdeCountNodeNames->setText(counts.nodeNames);
     lmdeCountItems->setText(counts.items);
 }
 
 void TreeSearchPage::aLbButton27Click(QObject*)
 {
-    search::ClearTreeSearch();
+    ui::BusyWindow busy(m_form);
+    search::ClearTreeSearch([&busy] { busy.alive(); });
 }
 
 void TreeSearchPage::JvDBTreeView4Click(QObject*)
