@@ -396,7 +396,8 @@ QString FormNodeFullDBPath(const QString& treeId)
     return {};
 }
 
-std::vector<QString> HitDisplayPaths(const std::vector<SearchHit>& hits, int width, NodeReading reading)
+std::vector<QString> HitDisplayPaths(const std::vector<SearchHit>& hits, int width, NodeReading reading,
+                                     const Heartbeat& alive)
 {
     constexpr int kCategoryCount = static_cast<int>(std::size(kCategories));
     // For each TREEID, the first category table known to hold it: that of its first record among the hits.
@@ -415,6 +416,7 @@ std::vector<QString> HitDisplayPaths(const std::vector<SearchHit>& hits, int wid
     // An earlier category table may hold the TREEID too, and then decides, with the first of its rows.
     QHash<QString, Record> records;
     for (int c = 0; c < kCategoryCount; ++c) {
+        beat(alive);
         QSet<QString> unknown;
         for (auto it = firstHeld.constBegin(); it != firstHeld.constEnd(); ++it)
             if (*it > c && !records.contains(it.key()))
@@ -443,6 +445,7 @@ std::vector<QString> HitDisplayPaths(const std::vector<SearchHit>& hits, int wid
             firstHeld.value(hit.treeId) == hit.table - 1)
             records.insert(hit.treeId, Record{&kCategories[hit.table - 1], hit.parent, hit.name});
 
+    beat(alive);
     // Every folder that holds a record, and every tree node hit.
     QSet<QString> nodes;
     for (auto it = firstHeld.constBegin(); it != firstHeld.constEnd(); ++it) {
@@ -451,6 +454,7 @@ std::vector<QString> HitDisplayPaths(const std::vector<SearchHit>& hits, int wid
     }
     NodeRows rows(reading);
     rows.read(nodes);
+    beat(alive);
 
     // The backslash before a name goes with it, so that a cut path shows "...\Name".
     auto fit = [width](const QString& start, const QString& name) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Heartbeat.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,9 +46,9 @@ struct SearchHit
 /// each fitted into `width` characters (FitDisplayPath; 0 keeps them whole); one per hit, in order. Each
 /// category table is asked once which of the TREEIDs it holds before the table a hit comes from, the hit's
 /// own row standing for the rows of its table (a TREEID is held by one row of a table); the folder rows are
-/// read once and the paths composed in memory.
+/// read once and the paths composed in memory. `alive` is called between the steps.
 std::vector<QString> HitDisplayPaths(const std::vector<SearchHit>& hits, int width = 0,
-                                     NodeReading reading = NodeReading::Automatic);
+                                     NodeReading reading = NodeReading::Automatic, const Heartbeat& alive = {});
 
 /// The name a text record is listed by: its stored document's plain text, paragraphs on lines of their own.
 /// Bytes that are no readable document give their text when they are valid UTF-8 (a text stored as it is),

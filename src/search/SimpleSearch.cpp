@@ -19,6 +19,9 @@ namespace search {
 
 namespace {
 
+/// The rows read between two heartbeats.
+constexpr std::size_t kRowsPerBeat = 512;
+
 /// The widths of the two text columns of the results, 0 where a column takes any length.
 struct ResultWidths
 {
@@ -66,7 +69,7 @@ struct Listed
 
 /// The rows of one searched table that hold the text, with the name each is listed by.
 void readHits(const SearchedTable& t, int table, const QString& quotedText, const ResultWidths& widths,
-              std::vector<Listed>& hits)
+              std::vector<Listed>& hits, const Heartbeat& alive)
 {
     const bool contacts = QLatin1String(t.table) == QLatin1String("treepeople");
     const bool texts = QLatin1String(t.table) == QLatin1String("treetexts");
@@ -95,28 +98,31 @@ void readHits(const SearchedTable& t, int table, const QString& quotedText, cons
                                   : q.field(2)->asString();
         }
         hits.push_back(std::move(l));
+        if (hits.size() % kRowsPerBeat == 0)
+            beat(alive);
     }
 }
 
 } // namespace
 
-void RunSimpleSearch(const QString& text, const CaptionSink& setCaption)
+void RunSimpleSearch(const QString& text, const CaptionSink& setCaption, const Heartbeat& alive)
 {
     db::Query* q = dmMain->sqlSearchDatabase;
     execute(q, QStringLiteral("delete from searchdatabaseresult"));
+    beat(alive);
     if (text != QLatin1String("Plus Words")) {
         const ResultWidths widths = resultWidths();
         const QString quoted = datastore::SearchAndReplace(text);
         std::vector<Listed> listed;
         const std::vector<SearchedTable>& tables = searchedTables();
         for (std::size_t i = 0; i < tables.size(); ++i)
-            readHits(tables[i], static_cast<int>(i), quoted, widths, listed);
+            readHits(tables[i], static_cast<int>(i), quoted, widths, listed, alive);
 
         std::vector<SearchHit> hits;
         hits.reserve(listed.size());
         for (const Listed& l : listed)
             hits.push_back(l.hit);
-        const std::vector<QString> paths = HitDisplayPaths(hits, widths.path);
+        const std::vector<QString> paths = HitDisplayPaths(hits, widths.path, NodeReading::Automatic, alive);
 
         db::BlockWriter insert(
             dmMain->trTreeDB,
@@ -131,6 +137,7 @@ void RunSimpleSearch(const QString& text, const CaptionSink& setCaption)
         insert.flush();
     }
     setCaption(kWindowTitle);
+    beat(alive);
     openSelect(q, QStringLiteral("select * from searchdatabaseresult order by foundednodepath"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Heartbeat.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,7 +18,7 @@ inline const QString kWindowTitle = QStringLiteral("TAMBRIX");
 /// in one of its searched columns (nothing for the exact text "Plus Words"), gives each hit its display path
 /// while the caption names the hit, puts the caption back to the window's title and leaves the data module's
 /// sqlSearchDatabase open on the hits ordered by display path. Commits nothing: the hits stay in the tree
-/// transaction until the next commit-and-reopen.
-void RunSimpleSearch(const QString& text, const CaptionSink& setCaption);
+/// transaction until the next commit-and-reopen. `alive` is called now and then on the way.
+void RunSimpleSearch(const QString& text, const CaptionSink& setCaption, const Heartbeat& alive = {});
 
 } // namespace search

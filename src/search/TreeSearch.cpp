@@ -28,21 +28,27 @@ namespace search {
 
 namespace {
 
+/// The rows read between two heartbeats.
+constexpr std::size_t kRowsPerBeat = 4096;
+
 /// The eight category tables, in the order the searches run them.
 std::span<const SearchedTable> categoryTables()
 {
     return std::span<const SearchedTable>(searchedTables()).subspan(1);
 }
 
-void clearFlags(db::Query* q)
+void clearFlags(db::Query* q, const Heartbeat& alive)
 {
     // Rows already at "0" are left alone: the result is the same, and a search no longer rewrites every row of
     // the catalogue.
     const QString unlessCleared = QStringLiteral(" where search_result is distinct from '0'");
     execute(q, QStringLiteral("update treedb set search_result = 0") + unlessCleared);
-    for (const SearchedTable& t : categoryTables())
+    for (const SearchedTable& t : categoryTables()) {
+        beat(alive);
         execute(q, QStringLiteral("update ") + QLatin1String(t.table) + QStringLiteral(" set search_result = 0") +
                        unlessCleared);
+    }
+    beat(alive);
 }
 
 /// Only the letters a to z become capitals: the database's own upper-case function does the column side.
@@ -102,7 +108,7 @@ struct TreeIdOrder
 
 /// Marks the tree rows: those whose names hold the text, the folders holding marked records and every
 /// ancestor of a marked row; clears the others. Returns the number of rows whose names hold the text.
-qint64 markTree(const QString& w)
+qint64 markTree(const QString& w, const Heartbeat& alive)
 {
     db::Query q;
     q.setTransaction(dmMain->trTreeDB);
@@ -127,8 +133,11 @@ qint64 markTree(const QString& w)
         r.named = r.mark = q.field(4)->asInteger() == 1;
         named += r.named ? 1 : 0;
         rows.push_back(r);
+        if (rows.size() % kRowsPerBeat == 0)
+            beat(alive);
     }
     q.close();
+    beat(alive);
     // The rows with a TREEID, in its order, to find the rows of a TREEID.
     std::vector<std::uint32_t> byTreeId;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -144,6 +153,7 @@ qint64 markTree(const QString& w)
         if (r.named && r.hasParent)
             pending.push_back(r.parent);
     for (const SearchedTable& t : categoryTables()) {
+        beat(alive);
         openSelect(&q, QStringLiteral("select distinct treepid from ") + QLatin1String(t.table) +
                            QStringLiteral(" where search_result = '1' and treepid is not null"));
         for (; !q.eof(); q.next())
@@ -168,6 +178,7 @@ qint64 markTree(const QString& w)
 
     db::BlockWriter write(dmMain->trTreeDB, {QStringLiteral("f varchar(1)"), QStringLiteral("k char(8) character set octets")},
                           QStringLiteral("update treedb set search_result = :f where rdb$db_key = :k"));
+    beat(alive);
     for (const TreeRow& r : rows)
         if (!(r.mark ? r.marked : r.cleared))
             write.add({r.mark ? QStringLiteral("1") : QStringLiteral("0"), QByteArray(r.key.data(), r.key.size())});
@@ -177,25 +188,29 @@ qint64 markTree(const QString& w)
 
 } // namespace
 
-TreeSearchCounts RunTreeSearch(const QString& text)
+TreeSearchCounts RunTreeSearch(const QString& text, const Heartbeat& alive)
 {
     db::Query* q = dmMain->sqlSearchTemp;
     const QString w = datastore::SearchAndReplace(upperAsciiLetters(text));
 
     qint64 items = 0;
-    for (const SearchedTable& t : categoryTables())
+    for (const SearchedTable& t : categoryTables()) {
+        beat(alive);
         items += markRecords(q, t, w);
+    }
+    beat(alive);
     TreeSearchCounts counts;
-    counts.nodeNames = QString::number(markTree(w));
+    counts.nodeNames = QString::number(markTree(w, alive));
     counts.items = QString::number(items);
 
+    beat(alive);
     dmMain->SaveAndOpenTreeDatabase();
     return counts;
 }
 
-void ClearTreeSearch()
+void ClearTreeSearch(const Heartbeat& alive)
 {
-    clearFlags(dmMain->sqlSearchTemp);
+    clearFlags(dmMain->sqlSearchTemp, alive);
     dmMain->SaveAndOpenTreeDatabase();
 }
 

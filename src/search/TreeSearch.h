@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Heartbeat.h"
+
 #include <QString>
 
 namespace search {
@@ -14,9 +16,10 @@ struct TreeSearchCounts
 /// The tree search: clears every SEARCH_RESULT flag, marks the tree rows and records that hold the text,
 /// the folders holding marked records and all their ancestors, then commits and reopens the tree database
 /// so that the filtered result datasets show the marked part of the tree.
-TreeSearchCounts RunTreeSearch(const QString& text);
+/// `alive` is called now and then on the way.
+TreeSearchCounts RunTreeSearch(const QString& text, const Heartbeat& alive = {});
 
-/// Clears every SEARCH_RESULT flag, then commits and reopens the tree database.
-void ClearTreeSearch();
+/// Clears every SEARCH_RESULT flag, then commits and reopens the tree database; `alive` as above.
+void ClearTreeSearch(const Heartbeat& alive = {});
 
 } // namespace search

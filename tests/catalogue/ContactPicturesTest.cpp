@@ -7,6 +7,7 @@
 #include "catalogue/window/tbi_thumb.h"
 #include "platform/pictures/JpegCodec.h"
 #include "platform/pictures/PictureFormats.h"
+#include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBImage.h"
 
 #include <QClipboard>
@@ -278,6 +279,40 @@ TEST_F(ContactPicturesTest, TheAlbumButtonWritesTheCurrentRowsDisplayPictureAndT
     EXPECT_TRUE(near(display.pixel(276, 100), kMoneyGreen)); // 1104 x 470 scaled to (0, 117, 552, 235)
     EXPECT_EQ(storedIn(QStringLiteral("select PIC_ORIGINAL") + row).size(), QSize(1104, 470));
     EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+}
+
+// The album's one row: its description typed into the open cell, then "Ins" and a picture loaded: the picture
+// goes into a new row, and the first row keeps its picture with the description.
+TEST_F(ContactPicturesTest, InsWithTheAlbumsCellOpenStartsANewRowForTheNextPicture)
+{
+    clickNode(QStringLiteral("1 2001"));
+    showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+    program.dialogs.answerPicture(pictureFile("one.bmp", 300, 200, Qt::blue));
+    QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+    click(Form1->aRxSpeedButton22); // "Save"
+    ASSERT_EQ(pages->dbgPictures->rowCount(), 1);
+
+    widgets::DBGrid* grid = pages->dbgPictures;
+    clickCell(grid, 0, 1);
+    typeKeys(QStringLiteral("about to add"));
+    ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+    click(Form1->aRxSpeedButton6); // "Ins"
+    EXPECT_EQ(grid->rowCount(), 2);
+    program.dialogs.answerPicture(pictureFile("two.bmp", 200, 100, Qt::red));
+    QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+    click(Form1->aRxSpeedButton22); // "Save"
+    EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+
+    const QString rows = QStringLiteral(" from TREEPEOPLE_PICS where TREEID = 2101 and TREEPID = 2001");
+    ASSERT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*)") + rows), QStringLiteral("2"));
+    const QImage first =
+        storedIn(QStringLiteral("select PIC_ORIGINAL") + rows + QStringLiteral(" and DESCRIPTION = 'about to add'"));
+    EXPECT_EQ(first.size(), QSize(300, 200));
+    EXPECT_TRUE(near(first.pixel(150, 100), Qt::blue));
+    const QImage second =
+        storedIn(QStringLiteral("select PIC_ORIGINAL") + rows + QStringLiteral(" and DESCRIPTION is null"));
+    EXPECT_EQ(second.size(), QSize(200, 100));
+    EXPECT_TRUE(near(second.pixel(100, 50), Qt::red));
 }
 
 TEST_F(ContactPicturesTest, TheAlbumButtonDoesNothingWithoutAStoredContact)

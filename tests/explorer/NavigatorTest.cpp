@@ -193,3 +193,72 @@ TEST_F(NavigatorTest, AWebAddressGoesToTheShellAsItIsUnlessItIsEmpty)
     EXPECT_EQ(opener.opened.size(), 5);
     EXPECT_TRUE(program.dialogs.shown().empty());
 }
+
+namespace {
+
+/// A record button pressed while a cell of the Books grid is open, and the book names stored after "Save".
+struct ButtonOverOpenCell
+{
+    const char* name;
+    QToolButton* TForm1::*button;
+    QStringList stored;
+    const char* current; // the book the page stands on after the button, if it stands on a stored one
+};
+
+void PrintTo(const ButtonOverOpenCell& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ButtonOverOpenCellTest : public NavigatorTest, public ::testing::WithParamInterface<ButtonOverOpenCell>
+{
+};
+
+const ButtonOverOpenCell kButtonsOverOpenCell[] = {
+    {"Ins", &TForm1::aRxSpeedButton6, {"Edited", "First", "Fourth", "Third"}, nullptr},
+    {"Del", &TForm1::aRxSpeedButton7, {"First", "Third"}, "Third"},
+    {"Save", &TForm1::aRxSpeedButton22, {"Edited", "First", "Third"}, nullptr},
+    {"First", &TForm1::aRxSpeedButton8, {"Edited", "First", "Third"}, "First"},
+    {"Prev", &TForm1::aRxSpeedButton9, {"Edited", "First", "Third"}, "First"},
+    {"Next", &TForm1::aRxSpeedButton10, {"Edited", "First", "Third"}, "Third"},
+    {"Last", &TForm1::aRxSpeedButton11, {"Edited", "First", "Third"}, "Third"},
+};
+
+} // namespace
+
+// The second book's name typed into its open cell in the grid, then a record button: the button acts on the
+// record as from an edit. After "Ins" the next name typed goes into the new record.
+TEST_P(ButtonOverOpenCellTest, TheButtonActsAsFromAnEditAndTheNextTypingGoesWhereItShows)
+{
+    const ButtonOverOpenCell& c = GetParam();
+    clickNode(QStringLiteral("90 9001"));
+    widgets::DBGrid* grid = pages->RxDBGrid5;
+    clickCell(grid, 1, 0);
+    typeKeys(QStringLiteral("Edited"));
+    ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget())); // the cell's editor, still open
+    click(Form1->*c.button);
+
+    if (QLatin1String(c.name) == QLatin1String("Ins")) {
+        EXPECT_EQ(dmMain->ftbBooks->state(), db::DataSetState::Insert);
+        EXPECT_EQ(grid->rowCount(), 4);
+        typeKeys(QStringLiteral("Fourth"));
+    }
+    if (c.current) {
+        EXPECT_EQ(bookName(), QLatin1String(c.current));
+        EXPECT_EQ(grid->cellText(grid->currentIndex().row(), 0), QLatin1String(c.current));
+    }
+    click(Form1->aRxSpeedButton22); // "Save"
+
+    const auto books =
+        Reader(data.treePath()).rows(QStringLiteral("select BNAME from TREEBOOKS where TREEPID = 9001 order by BNAME"));
+    QStringList stored;
+    for (const auto& book : books)
+        stored << book[0].toString();
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecordButton, ButtonOverOpenCellTest, ::testing::ValuesIn(kButtonsOverOpenCell),
+                         [](const ::testing::TestParamInfo<ButtonOverOpenCell>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -11,6 +11,7 @@
 #include "platform/widgets/DBTreeView.h"
 #include "platform/widgets/PageControl.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
@@ -121,6 +122,20 @@ protected:
         if (replace)
             QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(control, text);
+    }
+
+    /// Keys typed through the window, as the platform delivers them to the control that has the focus.
+    static void typeKeys(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(Form1->windowHandle(), c.toLatin1());
+    }
+
+    /// A click on a cell of a grid.
+    static void clickCell(QAbstractItemView* grid, int row, int column)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, column)).center());
     }
 
     static QString field(db::DataSet* dataSet, const char* name)

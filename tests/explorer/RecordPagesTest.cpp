@@ -12,6 +12,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 #include <utility>
 #include <vector>
 
@@ -218,6 +220,66 @@ TEST_F(RecordPagesTest, LettersTypedAsTheLengthAreRefusedAndTheRecordStaysInEdit
     EXPECT_EQ(program.dialogs.errors().size(), 1);
     EXPECT_EQ(reader.value(QStringLiteral("select LENGTHMIN from TREEMOVIES where TITLE = 'Heat'")),
               QStringLiteral("171"));
+}
+
+// A new movie's length typed as letters, in the Details edit or in the list's cell, then a click elsewhere (another
+// node, another row of the list) or Enter: the error shows once, the tree, the record and the row stay, and so do
+// the letters with the focus, to be put right; what is typed then is stored.
+TEST_F(RecordPagesTest, AClickThatTheTypedValueRefusesShowsTheErrorOnceAndEverythingStays)
+{
+    const std::function<void()> enterEdit = [this] {
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                          pages->edMovieLENGTHMIN->mapTo(Form1, pages->edMovieLENGTHMIN->rect().center()));
+    };
+    const std::function<void()> enterCell = [this] { clickCell(pages->RxDBGrid6, 0, 2); };
+    const std::function<void()> anotherNode = [this] { clickNode(QStringLiteral("180")); };
+    const std::function<void()> anotherRow = [this] { clickCell(pages->RxDBGrid6, 1, 0); };
+    const std::function<void()> enter = [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_Return); };
+    struct Case
+    {
+        const char* name;
+        QWidget* page;
+        const std::function<void()>& enter; // clicks into the control, which takes the keys
+        const char* column;
+        const std::function<void()>& leave;
+    };
+    const Case cases[] = {
+        {"the Details edit, another node", Form1->tsMovieDetails, enterEdit, "LENGTHMIN", anotherNode},
+        {"the list's cell, another node", Form1->tsMovieList, enterCell, "RATING", anotherNode},
+        {"the list's cell, another row", Form1->tsMovieList, enterCell, "RATING", anotherRow},
+        {"the list's cell, Enter", Form1->tsMovieList, enterCell, "RATING", enter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickNode(QStringLiteral("180 18001"));
+        click(Form1->aRxSpeedButton6); // "Ins": the new movie is the first row
+        showInnerPage(Form1->pcMovies, c.page);
+        c.enter();
+        typeKeys(QStringLiteral("abc"));
+        QWidget* typedInto = QApplication::focusWidget();
+        program.dialogs.clear();
+
+        c.leave();
+        EXPECT_EQ(program.dialogs.errors(), QStringList({QStringLiteral("'abc' is not a valid integer value")}));
+        EXPECT_EQ(widgets::DBTreeView::nodeKey(tree->currentItem()).toString(), QStringLiteral("18001"));
+        EXPECT_EQ(treeId(), QStringLiteral("18001"));
+        EXPECT_EQ(dmMain->ftbMovies->state(), db::DataSetState::Insert);
+        EXPECT_EQ(pages->RxDBGrid6->currentIndex().row(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), typedInto);
+        EXPECT_EQ(shownText(typedInto), QStringLiteral("abc"));
+
+        // Put right, the record goes with the next click, into its folder.
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        typeKeys(QStringLiteral("120"));
+        clickNode(QStringLiteral("180"));
+        EXPECT_EQ(treeId(), QStringLiteral("180"));
+        click(Form1->aRxSpeedButton22); // "Save"
+        EXPECT_EQ(Reader(data.treePath())
+                      .value(QStringLiteral("select count(*) from TREEMOVIES where TREEPID = 18001 and %1 = 120")
+                                 .arg(QLatin1String(c.column))),
+                  QStringLiteral("1"));
+        Reader(data.treePath()).exec(QStringLiteral("delete from TREEMOVIES where LENGTHMIN = 120 or RATING = 120"));
+    }
 }
 
 TEST_F(RecordPagesTest, TheContactPictureAndTheFilesStoredThumbnailShowInTheirImages)

@@ -1,5 +1,7 @@
 #include "RecordPagesFixture.h"
 
+#include "TreeClicks.h"
+
 #include "explorer/window/SetupPage.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBLookupComboBox.h"
@@ -235,8 +237,10 @@ TEST_F(SetupPageTest, CountriesWithOneIdentifierAreBothSavedAndOfferedAfterTheNe
     EXPECT_GE(box->findText(QStringLiteral("Atlantis")), 0);
     EXPECT_GE(box->findText(QStringLiteral("Lemuria")), 0);
 
-    // The reopened entries stand on their first row, TAB_INDEX 0: the buttons act on no list, whatever the page.
-    EXPECT_EQ(pageShown(), QStringLiteral("ts9"));
+    // The reopened entries stand on their first row, TAB_INDEX 0: its empty page shows, and the buttons act on no
+    // list.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pageShown(), QStringLiteral("ts0"));
     press(setup->aLbButton20);
     EXPECT_EQ(dmMain->ftbCountriesParam->state(), db::DataSetState::Browse);
 }
@@ -256,4 +260,36 @@ TEST_F(SetupPageTest, AListRowTypedWithoutEnterIsStoredWhenTheWindowCloses)
     EXPECT_TRUE(program.dialogs.shown().empty());
     EXPECT_EQ(stored(data, QStringLiteral("select DESCRIPTION from MOVIE_CATEGORIES where ID_CATEGORY = 991")),
               QStringLiteral("Typed"));
+}
+
+// The keyboard moves the entry as a click would: the page and heading follow, and the row the buttons insert is
+// typed into the list shown. The tree rebuilt by commit-and-reopen stands on its first entry, and so does the page.
+TEST_F(SetupPageTest, ThePageAndHeadingFollowTheEntryTheKeyboardOrTheRebuiltTreeSelects)
+{
+    clickEntry(QStringLiteral("1 2"));
+    ASSERT_EQ(heading(), QStringLiteral("MEDIA TYPES"));
+    const QString mediaTypes = stored(data, QStringLiteral("select count(*) from MEDIA_TYPE"));
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pageShown(), QStringLiteral("ts2"));
+    EXPECT_EQ(heading(), QStringLiteral("MOVIE CATEGORIES"));
+
+    press(setup->aLbButton20); // "Ins", then the new row typed into the grid shown
+    auto* shown = Form1->pcParams->activePage()->findChild<widgets::DBGrid*>();
+    ASSERT_NE(shown, nullptr);
+    typeIntoCell(shown, 0, QStringLiteral("992"));
+    typeIntoCell(shown, 1, QStringLiteral("Keyed"));
+    press(setup->aLbButton22); // "Save"
+    Form1->SaveAndOpenTreeDatabase();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(data, QStringLiteral("select DESCRIPTION from MOVIE_CATEGORIES where ID_CATEGORY = 992")),
+              QStringLiteral("Keyed"));
+    EXPECT_EQ(stored(data, QStringLiteral("select count(*) from MEDIA_TYPE")), mediaTypes);
+    EXPECT_EQ(stored(data, QStringLiteral("select count(*) from MOVIE_CATEGORIES where DESCRIPTION is null")),
+              QStringLiteral("0"));
+
+    EXPECT_EQ(treeclicks::selectedId(setup->JvDBTreeView3), QStringLiteral("1"));
+    EXPECT_EQ(pageShown(), QStringLiteral("ts0"));
+    EXPECT_EQ(heading(), QStringLiteral("MOVIE PARAMS"));
+    EXPECT_TRUE(program.dialogs.shown().empty());
 }

@@ -6,15 +6,15 @@
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/PageControl.h"
 #include "search/window/SimpleSearchPage.h"
+#include "search/window/TreeSearchPage.h"
 
 #include <QApplication>
-#include <QFocusEvent>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 
 using testsupport::Reader;
 using testsupport::TempData;
@@ -105,14 +105,132 @@ TEST_F(SimpleSearchPageTest, PlusWordsListsNothingAndTheButtonsStayQuiet)
     EXPECT_TRUE(program.dialogs.messages().empty());
 }
 
-TEST_F(SimpleSearchPageTest, EnteringTheSearchBoxEmptiesIt)
+// The user enters the box by a click (or Tab): what it held goes. The main window coming back to the front gives
+// the box the focus again without the user entering it: the text stays.
+TEST_F(SimpleSearchPageTest, EnteringTheSearchBoxEmptiesItAndTheWindowsReturnKeepsItsText)
 {
-    page->PlusWords->setText(QStringLiteral("typed before"));
-    for (int i = 0; i < 2; ++i) {
-        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(page->PlusWords, &focusIn);
-        EXPECT_EQ(page->PlusWords->text(), QString());
-        page->PlusWords->setText(QStringLiteral("typed again"));
+    QLineEdit* box = page->PlusWords;
+    box->setText(QStringLiteral("typed before"));
+    const auto clickBox = [box] {
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, box->mapTo(Form1, box->rect().center()));
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    page->ShowSearchResults->setFocus();
+    clickBox();
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), QString());
+    for (QChar c : QStringLiteral("summer"))
+        QTest::keyClick(Form1->windowHandle(), c.toLatin1());
+    EXPECT_EQ(box->text(), QStringLiteral("summer"));
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), QStringLiteral("summer"));
+
+    // Entered again from another control: emptied.
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Tab);
+    ASSERT_FALSE(box->hasFocus());
+    clickBox();
+    EXPECT_EQ(box->text(), QString());
+}
+
+namespace {
+
+/// What the main window shows while a search runs: the cursor at each paint, and the captions.
+class WindowWatch : public QObject
+{
+public:
+    WindowWatch() { Form1->installEventFilter(this); }
+    ~WindowWatch() override { Form1->removeEventFilter(this); }
+    std::vector<int> cursorAtPaint; // the override cursor's shape, -1 for none
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == Form1 && event->type() == QEvent::Paint)
+            cursorAtPaint.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+        if (watched == Form1 && event->type() == QEvent::WindowTitleChange)
+            captions << Form1->windowTitle();
+        return false;
+    }
+};
+
+/// A search of one of the two kinds: the button that runs it, after its text is typed.
+struct SearchKind
+{
+    const char* name;
+    QLineEdit* (*box)();
+    QPushButton* (*button)();
+};
+
+const SearchKind kSearches[] = {
+    {"simple", [] { return Form1->simpleSearchPage->PlusWords; },
+     [] { return Form1->simpleSearchPage->btnSearchProcedure; }},
+    {"tree", [] { return Form1->treeSearchPage->eSearchText; }, [] { return Form1->treeSearchPage->aLbButton25; }},
+};
+
+} // namespace
+
+// Either search over ten thousand hits: the busy cursor shows and the window is painted again and again while it
+// runs; the cursor goes at its end, also when the database refuses a statement of the search.
+TEST_F(SimpleSearchPageTest, EitherSearchShowsTheBusyCursorAndKeepsTheWindowPaintedWhileItRuns)
+{
+    QStringList digits;
+    for (int d = 0; d < 10; ++d)
+        digits << QStringLiteral("select %1 x from rdb$database").arg(d);
+    Reader(data.treePath())
+        .exec(QStringLiteral("insert into treefiles (treeid, treepid, filename) with d as (%1), n as (select a.x * "
+                             "1000 + b.x * 100 + c.x * 10 + e.x i from d a, d b, d c, d e) select 100000 + i, 1001, "
+                             "'summer ' || i from n")
+                  .arg(digits.join(QStringLiteral(" union all "))));
+    Form1->SaveAndOpenTreeDatabase();
+    for (const SearchKind& kind : kSearches) {
+        SCOPED_TRACE(kind.name);
+        Form1->DCPageControl5->setActivePage(kind.box()->parentWidget()->parentWidget());
+        kind.box()->setText(QStringLiteral("summer"));
+        QCoreApplication::processEvents(); // the paints that the page and the text ask for
+        {
+            WindowWatch watch;
+            QTest::mouseClick(kind.button(), Qt::LeftButton);
+            // The button's own press and release paint before the search starts.
+            EXPECT_GE(std::count(watch.cursorAtPaint.begin(), watch.cursorAtPaint.end(), int(Qt::WaitCursor)), 2);
+            if (QLatin1String(kind.name) == QLatin1String("simple")) {
+                ASSERT_GE(watch.captions.size(), 2);
+                EXPECT_TRUE(watch.captions.first().startsWith(QStringLiteral("summer ")))
+                    << watch.captions.first().toStdString();
+                EXPECT_EQ(watch.captions.last(), QStringLiteral("TAMBRIX"));
+            }
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(program.dialogs.shown().empty());
+    }
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*) from treefiles where search_result = '1'")),
+              QStringLiteral("10000"));
+
+    // The database refuses the search's writes: the error shows, and the cursor goes.
+    Reader refuse(data.treePath());
+    refuse.exec(QStringLiteral("create exception refused 'refused by the test'"));
+    refuse.exec(QStringLiteral("create trigger refuse_results for searchdatabaseresult before insert as begin "
+                               "exception refused; end"));
+    refuse.exec(QStringLiteral("create trigger refuse_marks for treefiles before update as begin "
+                               "exception refused; end"));
+    Form1->SaveAndOpenTreeDatabase();
+    for (const SearchKind& kind : kSearches) {
+        SCOPED_TRACE(kind.name);
+        program.dialogs.clear();
+        Form1->DCPageControl5->setActivePage(kind.box()->parentWidget()->parentWidget());
+        kind.box()->setText(QStringLiteral("summer 1"));
+        QTest::mouseClick(kind.button(), Qt::LeftButton);
+        EXPECT_EQ(program.dialogs.errors().size(), 1);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,21 @@ TEST_F(TreeSearchPageTest, ResultTreeCountsAndResultPages)
         EXPECT_EQ(Form1->lmdlSearchResult->text(), QLatin1String(c.banner)) << c.path;
         EXPECT_EQ(gridColumn(c.grid, 0), c.cells) << c.path;
     }
+    EXPECT_TRUE(program.dialogs.messages().empty());
+}
+
+// The keyboard in the result tree moves the node whose records the result pages list: the page and the banner
+// follow it as a click would.
+TEST_F(TreeSearchPageTest, TheResultPageAndBannerFollowTheNodeTheKeyboardSelects)
+{
+    searchFor(QStringLiteral("dune"));
+    clickResult(QStringLiteral("1"));
+    ASSERT_EQ(Form1->lmdlSearchResult->text(), QStringLiteral("Contacts:"));
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selectedId(results), QStringLiteral("90"));
+    EXPECT_EQ(Form1->pcSearchResult->activePage(), Form1->pcb);
+    EXPECT_EQ(Form1->lmdlSearchResult->text(), QStringLiteral("Books:"));
     EXPECT_TRUE(program.dialogs.messages().empty());
 }
 

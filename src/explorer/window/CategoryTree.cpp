@@ -89,7 +89,9 @@ void CategoryTree::ConnectHandlers()
 {
     connect(JvDBTreeView1, &widgets::DBTreeView::nodeClicked, this,
             ui::handlerSlot(this, &CategoryTree::JvDBTreeView1Click, JvDBTreeView1));
-    connect(JvDBTreeView1, &QTreeWidget::currentItemChanged, this, &CategoryTree::queueFollow);
+    // After the change that moved the selection, and after the keys of a walk already on their way.
+    connect(JvDBTreeView1, &widgets::DBTreeView::selectionSettled, this,
+            ui::guardedSlot([this] { followSelection(); }));
     connect(m_form->pcCategories, &widgets::PageControl::changed, this,
             ui::handlerSlot(this, &CategoryTree::pcCategoriesChange, m_form->pcCategories));
     connect(Insert1, &QAction::triggered, this, ui::handlerSlot(this, &CategoryTree::Insert1Click, Insert1));
@@ -160,19 +162,8 @@ void CategoryTree::ChangeActiveTab()
     m_form->lCurrentCat->setText(QLatin1String(category->banner));
 }
 
-void CategoryTree::queueFollow()
-{
-    if (m_followQueued)
-        return;
-    m_followQueued = true;
-    // After the change that moved the selection, and after the keys of a walk already on their way.
-    QMetaObject::invokeMethod(
-        this, [this] { ui::guarded([this] { followSelection(); }); }, Qt::QueuedConnection);
-}
-
 void CategoryTree::followSelection()
 {
-    m_followQueued = false;
     if (m_walksPending > 0)
         return;
     QTreeWidgetItem* node = JvDBTreeView1->currentItem();

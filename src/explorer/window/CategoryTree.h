@@ -83,7 +83,6 @@ private:
     /// never show the records of a folder of another category. A node the window already follows keeps the
     /// selection state and has its page shown again.
     void followSelection();
-    void queueFollow();
     void walkEnded();
     void BuildMenu();
     void ConnectHandlers();
@@ -95,7 +94,6 @@ private:
     TForm1* m_form;
     /// The node the page and the selection state were last made to follow.
     QString m_followedId;
-    bool m_followQueued = false;
     /// Walks whose keys are still on their way: the page follows where a walk ends, not on its way.
     int m_walksPending = 0;
 };

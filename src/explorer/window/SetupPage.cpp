@@ -133,6 +133,11 @@ SetupPage::SetupPage(TForm1* form) : QObject(form), m_form(form)
     }
     connect(JvDBTreeView3, &widgets::DBTreeView::nodeClicked, this,
             ui::handlerSlot(this, &SetupPage::JvDBTreeView3Click, JvDBTreeView3));
+    // Whatever selects an entry (the keyboard, the tree rebuilt by commit-and-reopen), the page and the heading
+    // follow it as a click would: the page shown is always the list the buttons act on. The start's entry keeps
+    // the start's heading until an entry is clicked.
+    new widgets::NodeFollower(
+        JvDBTreeView3, [this] { JvDBTreeView3Click(JvDBTreeView3); }, [this] { ShowEntryPage(); });
 }
 
 void SetupPage::BindDataControls()
@@ -154,10 +159,15 @@ void SetupPage::BindDataControls()
 
 void SetupPage::JvDBTreeView3Click(QObject*)
 {
+    ShowEntryPage();
+    m_form->lParamName->setText(currentEntryField("LABEL_TEXT"));
+}
+
+void SetupPage::ShowEntryPage()
+{
     for (int page = 0; page <= 9; ++page)
         if (currentEntryField("TAB_INDEX") == QString::number(page))
             m_form->pcParams->setActivePageIndex(page);
-    m_form->lParamName->setText(currentEntryField("LABEL_TEXT"));
 }
 
 // ---------------------------------------------------------------- the buttons

@@ -66,6 +66,8 @@ public:
     QPushButton* aLbButton24;
 
 private:
+    /// Shows the page that TAB_INDEX of the current entry names (0 to 9); any other value keeps the page.
+    void ShowEntryPage();
     /// The list dataset that TAB_INDEX of the current entry names, or nullptr.
     db::Table* CurrentList() const;
     /// Runs one operation on that list; nothing when there is none.

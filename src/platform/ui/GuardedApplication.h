@@ -14,6 +14,23 @@ public:
     GuardedApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend void keepFocus(QWidget* control);
+    /// The mouse press being delivered, if any.
+    struct Press
+    {
+        bool refused = false;
+    };
+    Press* m_press = nullptr;
 };
+
+/// A control refuses to let the focus go, the value it holds being refused: it takes the focus back, and the
+/// mouse press that moved the focus away (when one is being delivered) does nothing more, so that the click
+/// neither acts on what it hit nor shows the refusal a second time.
+void keepFocus(QWidget* control);
 
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include "FieldDataLink.h"
 
+#include "platform/ui/GuardedApplication.h"
+
 #include <QFocusEvent>
 #include <QWidget>
 
@@ -55,8 +57,9 @@ void BoundControl::storeOnLeaving(QWidget* box, const QFocusEvent* event)
     try {
         m_link->updateRecord();
     } catch (...) {
-        // The value stays in the box for the user to correct, and so does the focus.
-        box->setFocus();
+        // The value stays in the box for the user to correct, and so does the focus; the click that took it
+        // away does nothing more.
+        ui::keepFocus(box);
         throw;
     }
 }

@@ -39,8 +39,9 @@ protected:
     /// pending, and the error propagates.
     void storePending();
     /// The focus left `box`: after a move of the user's own (Tab, a click, a shortcut) a pending change
-    /// goes into the field; a value the field refuses takes the focus back to `box` and the error
-    /// propagates. A popup or another window taking the focus for a while stores nothing.
+    /// goes into the field; a value the field refuses takes the focus back to `box`, the click that moved
+    /// it does nothing more, and the error propagates. A popup or another window taking the focus for a
+    /// while stores nothing.
     void storeOnLeaving(QWidget* box, const QFocusEvent* event);
 
 private:

@@ -3,9 +3,12 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/ui/GuardedApplication.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -169,6 +172,26 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
     }
 
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // Leaving the cell (Tab, Enter, the focus going elsewhere) writes its text into the field here, before
+        // the view's own handling: a text the field refuses must not unwind through the view's commit, which
+        // would stop committing any cell of the grid afterwards.
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        if (editor && leavesCell(editor, event)) {
+            try {
+                setModelData(editor, m_grid->model(), m_grid->currentIndex());
+            } catch (...) {
+                // The text stays in the open cell for the user to correct, and so does the focus; the click that
+                // took it away does nothing more.
+                if (event->type() == QEvent::FocusOut)
+                    ui::keepFocus(editor);
+                throw;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
@@ -180,6 +203,22 @@ public:
     }
 
 private:
+    /// Whether the event ends the editing of the cell, as the view's own handling of it does.
+    static bool leavesCell(QLineEdit* editor, QEvent* event)
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Enter || key == Qt::Key_Return;
+        }
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        // Not when the focus stays inside the editor (its own menu, say).
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == editor)
+                return false;
+        return true;
+    }
+
     DBGrid* m_grid;
 };
 
@@ -260,6 +299,7 @@ db::Field* DBGrid::columnField(int column) const
 
 void DBGrid::onSourceChanged()
 {
+    closeCellLeftBehind();
     // While the user's move runs, a change in the number of rows (a new row discarded on leaving it) is
     // taken in once the move is done: the grid's own rows must stay put under the selection that moves.
     if (m_moving && !m_model->holdsAllRows()) {
@@ -294,6 +334,28 @@ void DBGrid::updateRecord()
     const QModelIndex cell = currentIndex();
     if (QWidget* editor = indexWidget(cell))
         itemDelegateForIndex(cell)->setModelData(editor, model(), cell);
+}
+
+void DBGrid::closeCellLeftBehind()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    const QModelIndex cell = currentIndex();
+    QWidget* editor = indexWidget(cell);
+    if (!editor)
+        return;
+    // The cell stays open while the dataset edits its row and the grid's rows stay as they are. Otherwise the
+    // dataset has posted the row (the cell's text went into its field first), dropped it (cancelled or deleted:
+    // its text goes with it) or moved: the cell closes here, the grid keeping the focus. Left open, it would be
+    // hidden by the grid's new rows, and Qt hands the focus of a hidden cell on as a Tab key does, which moves
+    // the dataset off the row that it has just started.
+    db::DataSet* ds = dataSet();
+    const bool sameRow = ds && ds->active() && editing(ds) && ds->currentIndex() == cell.row();
+    if (sameRow && ds->bufferedCount() == m_model->rowCount())
+        return;
+    if (sameRow)
+        itemDelegateForIndex(cell)->setModelData(editor, model(), cell);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void DBGrid::onFieldChanged()

@@ -23,7 +23,8 @@ class DBGridModel;
 /// going last through its order column) the grid shows the rows from there on, and the rows before come in
 /// as the dataset moves back. Cells are edited in place: the first change typed into a cell puts the
 /// dataset into edit state, and leaving the cell, or any post of the dataset, writes the text into the field;
-/// a text the field refuses raises the data layer's error and the cell stays open.
+/// a text the field refuses raises the data layer's error and the cell stays open. Once the dataset has posted,
+/// dropped or left the cell's row, the cell closes and the grid keeps the focus on the dataset's row.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -63,6 +64,8 @@ protected:
 private:
     friend class DBGridModel;
     void onSourceChanged();
+    /// Closes the open cell when the dataset no longer edits its row or the grid's rows change.
+    void closeCellLeftBehind();
     void onFieldChanged();
     void updateRecord();
     void followDataSet();

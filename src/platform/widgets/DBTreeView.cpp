@@ -309,6 +309,16 @@ void DBTreeView::selectNode(QTreeWidgetItem* item)
 
 void DBTreeView::onCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
 {
+    if (!m_settleQueued) {
+        m_settleQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_settleQueued = false;
+                emit selectionSettled();
+            },
+            Qt::QueuedConnection);
+    }
     if (previous)
         updateIcon(previous, false);
     if (current)
@@ -449,6 +459,28 @@ void DBTreeView::contextMenuEvent(QContextMenuEvent* event)
     if (m_menu)
         m_menu->popup(event->globalPos());
     event->accept();
+}
+
+NodeFollower::NodeFollower(DBTreeView* tree, std::function<void()> follow, std::function<void()> showPage)
+    : QObject(tree), m_tree(tree), m_follow(std::move(follow)), m_showPage(std::move(showPage))
+{
+    connect(tree, &DBTreeView::nodeClicked, this,
+            [this] { m_followedKey = DBTreeView::nodeKey(m_tree->currentItem()).toString(); });
+    connect(tree, &DBTreeView::selectionSettled, this, ui::guardedSlot([this] { followSelection(); }));
+}
+
+void NodeFollower::followSelection()
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!node)
+        return;
+    const QString key = DBTreeView::nodeKey(node).toString();
+    const bool quiet = m_followedKey.isEmpty() || key == m_followedKey;
+    m_followedKey = key;
+    if (quiet)
+        m_showPage();
+    else
+        m_follow();
 }
 
 } // namespace widgets

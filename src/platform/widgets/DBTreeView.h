@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <exception>
+#include <functional>
 
 namespace widgets {
 
@@ -66,6 +67,9 @@ signals:
     /// The table refused to move to a node: the selection went back to the node of its row, and the error is
     /// on its way.
     void moveRefused();
+    /// The selected node changed, whatever changed it (a click, a key, the program, a rebuild): sent from the
+    /// event loop once the change is over, once for the changes made in one go.
+    void selectionSettled();
 
 protected:
     bool event(QEvent* event) override;
@@ -119,8 +123,28 @@ private:
     db::Query* m_query = nullptr;
     bool m_syncing = false;
     bool m_leftPress = false;
+    bool m_settleQueued = false;
     int m_moveScopes = 0;
     std::exception_ptr m_refusal;
+};
+
+/// Makes what a window shows for a tree's selected node follow every change of the selection, as a click on the
+/// node would: once the selection has settled on a node other than the one last followed (by a key, the program
+/// or a rebuilt tree), `follow` runs as the click's handler would. The first node the tree selects is followed
+/// quietly: `showPage` runs for it, as it does again for the node followed last. A click makes its node the one
+/// followed. Errors go to the application's error box.
+class NodeFollower : public QObject
+{
+public:
+    NodeFollower(DBTreeView* tree, std::function<void()> follow, std::function<void()> showPage);
+
+private:
+    void followSelection();
+
+    DBTreeView* m_tree;
+    std::function<void()> m_follow;
+    std::function<void()> m_showPage;
+    QString m_followedKey;
 };
 
 } // namespace widgets

@@ -4,11 +4,13 @@
 
 #include "app/TForm1.h"
 #include "datastore/TdmMain.h"
+#include "platform/ui/BusyWindow.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBGrid.h"
 #include "search/SimpleSearch.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,8 +70,13 @@ void SimpleSearchPage::ConnectHandlers()
 
 bool SimpleSearchPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PlusWords && event->type() == QEvent::FocusIn)
-        ui::guarded([this] { PlusWordsEnter(PlusWords); });
+    // The user enters the box (a click, Tab, a shortcut, the program's choice). The focus coming back when the
+    // window returns to the front or a popup menu closes is no entry: the box was the window's focus all along.
+    if (watched == PlusWords && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ui::guarded([this] { PlusWordsEnter(PlusWords); });
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -80,7 +87,10 @@ void SimpleSearchPage::BindDataControls()
 
 void SimpleSearchPage::btnSearchProcedureClick(QObject*)
 {
-    search::RunSimpleSearch(PlusWords->text(), [this](const QString& caption) { m_form->setWindowTitle(caption); });
+    // The caption names the hits on the way, as often as the window is painted.
+    ui::BusyWindow busy(m_form);
+    search::RunSimpleSearch(
+        PlusWords->text(), [&busy](const QString& caption) { busy.showCaption(caption); }, [&busy] { busy.alive(); });
 }
 
 void SimpleSearchPage::PlusWordsEnter(QObject*)

@@ -23,7 +23,8 @@ public:
     /// Binds the grid to the data module's dsSearchDatabase; called once the data module exists.
     void BindDataControls();
 
-    /// The simple search for the text of PlusWords; the window's caption names each hit on the way.
+    /// The simple search for the text of PlusWords, under the busy cursor; the window's caption names the hits on
+    /// the way, and the window is painted again every tenth of a second.
     void btnSearchProcedureClick(QObject* Sender);
     /// Entering the search box empties it.
     void PlusWordsEnter(QObject* Sender);

@@ -7,6 +7,7 @@
 #include "explorer/CategoryPages.h"
 #include "explorer/NodePaths.h"
 #include "explorer/window/CategoryTree.h"
+#include "platform/ui/BusyWindow.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBGrid.h"
@@ -183,6 +184,10 @@ void TreeSearchPage::ConnectHandlers()
             ui::handlerSlot(this, &TreeSearchPage::aLbButton26Click, aLbButton26));
     connect(JvDBTreeView4, &widgets::DBTreeView::nodeClicked, this,
             ui::handlerSlot(this, &TreeSearchPage::JvDBTreeView4Click, JvDBTreeView4));
+    // Whatever selects a node (the keyboard, the tree rebuilt by a search), the result page and the banner follow
+    // it as a click would. The start's node keeps the start's banner until a node is clicked.
+    new widgets::NodeFollower(
+        JvDBTreeView4, [this] { JvDBTreeView4Click(JvDBTreeView4); }, [this] { ShowResultPage(); });
 }
 
 void TreeSearchPage::BindDataControls()
@@ -200,25 +205,32 @@ void TreeSearchPage::BindDataControls()
 
 void TreeSearchPage::aLbButton25Click(QObject*)
 {
-    const search::TreeSearchCounts counts = search::RunTreeSearch(eSearchText->text());
+    ui::BusyWindow busy(m_form);
+    const search::TreeSearchCounts counts = search::RunTreeSearch(eSearchText->text(), [&busy] { busy.alive(); });
     lmdeCountNodeNames->setText(counts.nodeNames);
     lmdeCountItems->setText(counts.items);
 }
 
 void TreeSearchPage::aLbButton27Click(QObject*)
 {
-    search::ClearTreeSearch();
+    ui::BusyWindow busy(m_form);
+    search::ClearTreeSearch([&busy] { busy.alive(); });
 }
 
 void TreeSearchPage::JvDBTreeView4Click(QObject*)
 {
+    if (const explorer::CategoryPage* category = ShowResultPage())
+        m_form->lmdlSearchResult->setText(QLatin1String(category->banner));
+}
+
+const explorer::CategoryPage* TreeSearchPage::ShowResultPage()
+{
     const explorer::CategoryPage* category = explorer::categoryPageOfNodeType(
         dmMain->ftbSearchResultsTree->fieldByName(QStringLiteral("NODETYPEID"))->asString());
-    if (!category)
-        return;
-    m_form->pcSearchResult->setActivePage(
-        m_form->pcSearchResult->findChild<QWidget*>(QLatin1String(category->searchResultPage)));
-    m_form->lmdlSearchResult->setText(QLatin1String(category->banner));
+    if (category)
+        m_form->pcSearchResult->setActivePage(
+            m_form->pcSearchResult->findChild<QWidget*>(QLatin1String(category->searchResultPage)));
+    return category;
 }
 
 void TreeSearchPage::aLbButton26Click(QObject*)

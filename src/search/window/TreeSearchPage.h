@@ -14,6 +14,10 @@ namespace db {
 class DataSource;
 }
 
+namespace explorer {
+struct CategoryPage;
+}
+
 namespace widgets {
 class BoundControl;
 class DBGrid;
@@ -34,9 +38,10 @@ public:
     /// module exists.
     void BindDataControls();
 
-    /// The tree search for the text of eSearchText; shows the two counts.
+    /// The tree search for the text of eSearchText, under the busy cursor, the window painted again every tenth of a
+    /// second; shows the two counts.
     void aLbButton25Click(QObject* Sender);
-    /// Clears the marks of the last search; the counts stay.
+    /// Clears the marks of the last search (as the search, under the busy cursor); the counts stay.
     void aLbButton27Click(QObject* Sender);
     /// Shows the result page and the banner of the clicked node's category.
     void JvDBTreeView4Click(QObject* Sender);
@@ -67,6 +72,9 @@ private:
     };
     void BuildResultPages();
     void ConnectHandlers();
+    /// Shows the result page of the category of the result tree's current node and returns that category;
+    /// nullptr (the page unchanged) for a node type of no category.
+    const explorer::CategoryPage* ShowResultPage();
 
     TForm1* m_form;
     std::vector<Binding> m_bindings;

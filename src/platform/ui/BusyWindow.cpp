@@ -1,0 +1,54 @@
+#include "BusyWindow.h"
+
+#include <QApplication>
+
+namespace ui {
+
+namespace {
+/// How often the window is painted while the work runs, in milliseconds.
+constexpr qint64 kPaintInterval = 100;
+} // namespace
+
+BusyWindow::BusyWindow(QWidget* window) : m_window(window)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    paint();
+}
+
+BusyWindow::~BusyWindow()
+{
+    if (m_window && m_captionPending)
+        m_window->setWindowTitle(m_caption);
+    QApplication::restoreOverrideCursor();
+}
+
+bool BusyWindow::due() const
+{
+    return m_sincePaint.elapsed() >= kPaintInterval;
+}
+
+void BusyWindow::alive()
+{
+    if (due())
+        paint();
+}
+
+void BusyWindow::showCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_captionPending = true;
+    alive();
+}
+
+void BusyWindow::paint()
+{
+    if (m_window) {
+        if (m_captionPending)
+            m_window->setWindowTitle(m_caption);
+        m_captionPending = false;
+        m_window->repaint();
+    }
+    m_sincePaint.start();
+}
+
+} // namespace ui
