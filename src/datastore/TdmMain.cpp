@@ -276,7 +276,7 @@ void TdmMain::stampTreeID(db::DataSet& dataSet)
     m_stampedTo = treeId->asString();
 }
 
-void TdmMain::ftbContactsAfterPost(db::DataSet&)
+void TdmMain::ftbContactsAfterPost(db::DataSet& dataSet)
 {
     const QString from = std::exchange(m_stampedFrom, QString());
     const QString to = std::exchange(m_stampedTo, QString());
@@ -284,18 +284,43 @@ void TdmMain::ftbContactsAfterPost(db::DataSet&)
         return;
     // The album rows are the only rows keyed on a record's TREEID (thumbnails, tags and stored contents belong
     // to Files rows, which keep theirs). They move in the transaction of the post, so that both are committed
-    // together.
+    // together; rows left in another folder by an earlier move come back to the contact's.
+    moveContactAlbum(from, to, dataSet.fieldByName(QStringLiteral("TREEPID"))->asString());
+}
+
+void TdmMain::ContactAlbumFollows(const QString& contactTreeId, const QString& folderTreeId)
+{
+    moveContactAlbum(contactTreeId, contactTreeId, folderTreeId);
+}
+
+void TdmMain::moveContactAlbum(const QString& from, const QString& to, const QString& treePid)
+{
     m_followStamp->close();
-    m_followStamp->setSql(QStringLiteral("update TREEPEOPLE_PICS set TREEID = :newid where TREEID = :oldid"));
+    m_followStamp->setSql(
+        QStringLiteral("update TREEPEOPLE_PICS set TREEID = :newid, TREEPID = :newpid where TREEID = :oldid"));
     m_followStamp->setParam(QStringLiteral("newid"), to.toLongLong());
+    m_followStamp->setParam(QStringLiteral("newpid"), treePid.isEmpty() ? QVariant() : QVariant(treePid.toLongLong()));
     m_followStamp->setParam(QStringLiteral("oldid"), from.toLongLong());
     m_followStamp->execSql();
-    // The album has already followed the contact's new TREEID, before its rows were there.
+    // The album has already followed the contact's identifiers, before its rows were there.
     if (ftbContactPics->active())
         ftbContactPics->refresh();
 }
 
-void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
+void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet)
+{
+    stampTreeID(dataSet);
+    // An album row begun while the contact had no TREEID yet links to nothing: it takes the contact's first
+    // identifiers before the post lets it be written. (Rows of a contact that had one follow after the post.)
+    const bool albumPending =
+        ftbContactPics->state() == db::DataSetState::Insert || ftbContactPics->state() == db::DataSetState::Edit;
+    if (m_stampedFrom.isEmpty() && albumPending &&
+        ftbContactPics->fieldByName(QStringLiteral("TREEID"))->asString().isEmpty()) {
+        ftbContactPics->fieldByName(QStringLiteral("TREEID"))->setAsString(m_stampedTo);
+        ftbContactPics->fieldByName(QStringLiteral("TREEPID"))
+            ->setAsString(dataSet.fieldByName(QStringLiteral("TREEPID"))->asString());
+    }
+}
 void TdmMain::ftbUrlsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
 void TdmMain::ftbTreeTextsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
 void TdmMain::ftbBooksBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }

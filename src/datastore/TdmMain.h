@@ -42,6 +42,9 @@ public:
     QString GetLastTreeID();
     /// The largest VOLUMEID plus one ("1" for no volume), as text.
     QString GetLastVolumeID();
+    /// A contact's album rows follow it into another folder: every TREEPEOPLE_PICS row of the contact's TREEID
+    /// takes the folder's TREEID as its TREEPID, in the open transaction (as the contact's own move).
+    void ContactAlbumFollows(const QString& contactTreeId, const QString& folderTreeId);
 
     /// The datasets of the tree database posted and reopened by commit-and-reopen, in its order.
     const std::vector<db::Table*>& treePostOrder() const { return m_treePostOrder; }
@@ -170,12 +173,14 @@ public:
     void ftbPasswordsBeforePost(db::DataSet& dataSet);
     void ftbMoviesBeforePost(db::DataSet& dataSet);
     void ftbFilesBeforePost(db::DataSet& dataSet);
-    /// A contact's album rows follow the contact to the TREEID its stamp gave it.
+    /// A contact's album rows follow the contact to the TREEID its stamp gave it (and to its TREEPID).
     void ftbContactsAfterPost(db::DataSet& dataSet);
     void ftbTreeImagesBeforeOpen(db::DataSet& dataSet);
 
 private:
     void stampTreeID(db::DataSet& dataSet);
+    /// Gives the album rows of the TREEID `from` the identifiers `to` and `treePid`, then shows the album again.
+    void moveContactAlbum(const QString& from, const QString& to, const QString& treePid);
     db::Table* table(const char* name, const char* tableName, db::Database* database, db::DataSource*& source,
                      const char* sourceName);
     db::Query* query(const char* name, db::Database* database);
