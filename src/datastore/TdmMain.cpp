@@ -5,6 +5,7 @@
 
 #include "platform/db/DbError.h"
 
+#include <algorithm>
 #include <utility>
 
 TdmMain* dmMain = nullptr;
@@ -321,6 +322,7 @@ void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet)
             ->setAsString(dataSet.fieldByName(QStringLiteral("TREEPID"))->asString());
     }
 }
+
 void TdmMain::ftbUrlsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
 void TdmMain::ftbTreeTextsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
 void TdmMain::ftbBooksBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
@@ -342,30 +344,51 @@ void TdmMain::StartDatabases()
     SaveAndOpenTreeDatabase();
 }
 
-void TdmMain::SaveAndOpenTreeDatabase()
+namespace {
+
+void postPending(const std::vector<db::Table*>& tables)
 {
-    auto postIfEditing = [](db::Table* t) {
+    for (db::Table* t : tables)
         if (t->state() == db::DataSetState::Edit || t->state() == db::DataSetState::Insert)
             t->post();
-    };
+}
+
+} // namespace
+
+void TdmMain::SaveAndOpenTreeDatabase()
+{
     auto reopen = [](db::DataSet* d) {
         d->open();
         d->close();
         d->open();
     };
-    for (db::Table* t : m_treePostOrder)
-        postIfEditing(t);
+    postPending(m_treePostOrder);
     trTreeDB->commit();
     for (db::Table* t : m_treeReopenOrder)
         reopen(t);
     fqryUpdateMaxTreeID->open();
     fqryAny->open();
     sqlSearchDatabase->open();
-    for (db::Table* t : m_blobsOrder)
-        postIfEditing(t);
+    postPending(m_blobsOrder);
     trBlobsDB->commit();
     for (db::Table* t : m_blobsOrder)
         reopen(t);
+}
+
+void TdmMain::PostAndCommit()
+{
+    postPending(m_treePostOrder);
+    trTreeDB->commit();
+    postPending(m_blobsOrder);
+    trBlobsDB->commit();
+}
+
+bool TdmMain::AnyDataSetOpen() const
+{
+    auto anyOpen = [](const std::vector<db::Table*>& tables) {
+        return std::any_of(tables.begin(), tables.end(), [](const db::Table* t) { return t->active(); });
+    };
+    return anyOpen(m_treeReopenOrder) || anyOpen(m_blobsOrder);
 }
 
 // ---------------------------------------------------------------- schema update steps

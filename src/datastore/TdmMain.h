@@ -35,6 +35,11 @@ public:
     void StartDatabases();
     /// Posts every pending edit, commits, reopens every dataset of both databases.
     void SaveAndOpenTreeDatabase();
+    /// Posts every pending edit and commits both databases, reopening nothing: the end of a run whose start
+    /// failed part of the way, where reopening could only fail again.
+    void PostAndCommit();
+    /// True when any dataset that commit-and-reopen reopens is open (something may be pending in it).
+    bool AnyDataSetOpen() const;
     void UpdateDatabases();
     void UpdateTreeDatabase(int n);
     void UpdateBlobsDatabase(int m);
