@@ -511,6 +511,7 @@ void TForm1::BindDataControls()
     // The record pages and the other trees bind theirs here as well.
     categoryTree->BindDataControls();
     recordPages->BindDataControls();
+    passwordPanel->BindDataControls();
     setupPage->BindDataControls();
     mp3Pages->BindDataControls();
     storedThumbnails->BindDataControls();
