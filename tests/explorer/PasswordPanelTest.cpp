@@ -189,9 +189,12 @@ TEST_F(PasswordPanelTest, CryptInAFolderWithoutRecordsStartsARecordHoldingTheLet
 
 TEST_F(PasswordPanelTest, CryptRefusalsShowTheirMessageAndKeepBothEditsAndTheRecord)
 {
-    // The limits count the bytes of the typed text: "é" is two.
+    // The limits are bytes of the typed text ("é" is two), and each refusal says so in terms a user can count.
     const QString sixteenBytes = QString(8, QChar(0xE9));
     const QString seventeenBytes = QStringLiteral("0123456789abcdefg");
+    const QString countable = QString::fromUtf8(" A letter A to Z, a digit or a sign of an English keyboard takes 1 "
+                                                "byte; a letter such as é, ß or я takes 2, most other characters 3 "
+                                                "or 4.");
     struct Case
     {
         QString newPassword;
@@ -202,9 +205,13 @@ TEST_F(PasswordPanelTest, CryptRefusalsShowTheirMessageAndKeepBothEditsAndTheRec
         {"", "masterkey", "Please enter New Password"},
         {"secret", "", "Please enter Master Password"},
         {"secret", seventeenBytes, "Key must be <= 16 characters"},
-        {"secret", sixteenBytes + QLatin1Char('x'), "Key must be <= 16 characters"},
-        {QString(151, QLatin1Char('p')), "masterkey", explorer::kPasswordTooLong},
-        {QString(75, QChar(0xE9)) + QLatin1Char('p'), "masterkey", explorer::kPasswordTooLong},
+        {"secret", sixteenBytes + QLatin1Char('x'), "Key must be <= 16 bytes, and this one takes 17." + countable},
+        {"secret", QString(9, QChar(0xE9)), "Key must be <= 16 bytes, and this one takes 18." + countable},
+        {QString(151, QLatin1Char('p')), "masterkey",
+         "New Password must be <= 150 characters: a longer password cannot be stored whole"},
+        {QString(75, QChar(0xE9)) + QLatin1Char('p'), "masterkey",
+         "New Password must be <= 150 bytes, and this one takes 151: a longer password cannot be stored whole." +
+             countable},
         {QString(150, QLatin1Char('p')), sixteenBytes, ""},
     };
     for (const Case& c : cases) {
