@@ -69,6 +69,8 @@ qsizetype DBMemo::room() const
 
 bool DBMemo::insertWhatFits(const QString& text)
 {
+    if (isReadOnly())
+        return false;
     const qsizetype fits = room();
     if (db::characterCount(text) <= fits)
         return false;
