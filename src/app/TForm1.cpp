@@ -380,13 +380,11 @@ void TForm1::closeEvent(QCloseEvent* event)
     // this window: the program ends with it, and nothing typed later lands in another record.
     if (EditTexts)
         ui::guarded([] { EditTexts->MainWindowClosing(); });
+    // A failed save keeps the window open so that the user can put the record right.
     const bool saved = ui::guarded([this] { FormClose(this); });
-    if ((saved || !m_startCompleted) && EditTexts)
+    if (saved && EditTexts)
         EditTexts->MainWindowClosed();
-    // A failed commit keeps the window open so that the user can put the record right. When the start
-    // itself failed there is nothing to put right (no database was opened): the close must not wait for
-    // a commit that cannot succeed, or the program could never end.
-    if (saved || !m_startCompleted)
+    if (saved)
         event->accept();
     else
         event->ignore();
@@ -417,12 +415,16 @@ void TForm1::FormShow(QObject*)
 
 void TForm1::FormClose(QObject*)
 {
-    // After a start that failed no dataset was opened, so nothing can wait to be saved; commit-and-reopen would
-    // only add a second error to the one already shown (what the transactions hold is committed as the
-    // connections close).
-    if (!m_startCompleted)
+    if (m_startCompleted) {
+        SaveAndOpenTreeDatabase();
         return;
-    SaveAndOpenTreeDatabase();
+    }
+    // The start failed. With no dataset opened nothing can wait to be saved (what the transactions hold is
+    // committed as the connections close), and a commit would only add a second error to the one shown. With
+    // the tree opened, what was typed since is posted and committed; the reopening, which the failed start
+    // could not do, is left out, so that a database the start cannot reopen does not keep the window open.
+    if (dmMain->AnyDataSetOpen())
+        dmMain->PostAndCommit();
 }
 
 void TForm1::FormDestroy(QObject*)
@@ -509,6 +511,7 @@ void TForm1::BindDataControls()
     // The record pages and the other trees bind theirs here as well.
     categoryTree->BindDataControls();
     recordPages->BindDataControls();
+    passwordPanel->BindDataControls();
     setupPage->BindDataControls();
     mp3Pages->BindDataControls();
     storedThumbnails->BindDataControls();

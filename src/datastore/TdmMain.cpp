@@ -5,6 +5,7 @@
 
 #include "platform/db/DbError.h"
 
+#include <algorithm>
 #include <utility>
 
 TdmMain* dmMain = nullptr;
@@ -300,7 +301,7 @@ void TdmMain::stampTreeID(db::DataSet& dataSet)
     m_stampedTo = treeId->asString();
 }
 
-void TdmMain::ftbContactsAfterPost(db::DataSet&)
+void TdmMain::ftbContactsAfterPost(db::DataSet& dataSet)
 {
     const QString from = std::exchange(m_stampedFrom, QString());
     const QString to = std::exchange(m_stampedTo, QString());
@@ -308,18 +309,44 @@ void TdmMain::ftbContactsAfterPost(db::DataSet&)
         return;
     // The album rows are the only rows keyed on a record's TREEID (thumbnails, tags and stored contents belong
     // to Files rows, which keep theirs). They move in the transaction of the post, so that both are committed
-    // together.
+    // together; rows left in another folder by an earlier move come back to the contact's.
+    moveContactAlbum(from, to, dataSet.fieldByName(QStringLiteral("TREEPID"))->asString());
+}
+
+void TdmMain::ContactAlbumFollows(const QString& contactTreeId, const QString& folderTreeId)
+{
+    moveContactAlbum(contactTreeId, contactTreeId, folderTreeId);
+}
+
+void TdmMain::moveContactAlbum(const QString& from, const QString& to, const QString& treePid)
+{
     m_followStamp->close();
-    m_followStamp->setSql(QStringLiteral("update TREEPEOPLE_PICS set TREEID = :newid where TREEID = :oldid"));
+    m_followStamp->setSql(
+        QStringLiteral("update TREEPEOPLE_PICS set TREEID = :newid, TREEPID = :newpid where TREEID = :oldid"));
     m_followStamp->setParam(QStringLiteral("newid"), to.toLongLong());
+    m_followStamp->setParam(QStringLiteral("newpid"), treePid.isEmpty() ? QVariant() : QVariant(treePid.toLongLong()));
     m_followStamp->setParam(QStringLiteral("oldid"), from.toLongLong());
     m_followStamp->execSql();
-    // The album has already followed the contact's new TREEID, before its rows were there.
+    // The album has already followed the contact's identifiers, before its rows were there.
     if (ftbContactPics->active())
         ftbContactPics->refresh();
 }
 
-void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
+void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet)
+{
+    stampTreeID(dataSet);
+    // An album row begun while the contact had no TREEID yet links to nothing: it takes the contact's first
+    // identifiers before the post lets it be written. (Rows of a contact that had one follow after the post.)
+    const bool albumPending =
+        ftbContactPics->state() == db::DataSetState::Insert || ftbContactPics->state() == db::DataSetState::Edit;
+    if (m_stampedFrom.isEmpty() && albumPending &&
+        ftbContactPics->fieldByName(QStringLiteral("TREEID"))->asString().isEmpty()) {
+        ftbContactPics->fieldByName(QStringLiteral("TREEID"))->setAsString(m_stampedTo);
+        ftbContactPics->fieldByName(QStringLiteral("TREEPID"))
+            ->setAsString(dataSet.fieldByName(QStringLiteral("TREEPID"))->asString());
+    }
+}
+
 void TdmMain::ftbUrlsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
 void TdmMain::ftbTreeTextsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
 void TdmMain::ftbBooksBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }
@@ -341,30 +368,51 @@ void TdmMain::StartDatabases()
     SaveAndOpenTreeDatabase();
 }
 
-void TdmMain::SaveAndOpenTreeDatabase()
+namespace {
+
+void postPending(const std::vector<db::Table*>& tables)
 {
-    auto postIfEditing = [](db::Table* t) {
+    for (db::Table* t : tables)
         if (t->state() == db::DataSetState::Edit || t->state() == db::DataSetState::Insert)
             t->post();
-    };
+}
+
+} // namespace
+
+void TdmMain::SaveAndOpenTreeDatabase()
+{
     auto reopen = [](db::DataSet* d) {
         d->open();
         d->close();
         d->open();
     };
-    for (db::Table* t : m_treePostOrder)
-        postIfEditing(t);
+    postPending(m_treePostOrder);
     trTreeDB->commit();
     for (db::Table* t : m_treeReopenOrder)
         reopen(t);
     fqryUpdateMaxTreeID->open();
     fqryAny->open();
     sqlSearchDatabase->open();
-    for (db::Table* t : m_blobsOrder)
-        postIfEditing(t);
+    postPending(m_blobsOrder);
     trBlobsDB->commit();
     for (db::Table* t : m_blobsOrder)
         reopen(t);
+}
+
+void TdmMain::PostAndCommit()
+{
+    postPending(m_treePostOrder);
+    trTreeDB->commit();
+    postPending(m_blobsOrder);
+    trBlobsDB->commit();
+}
+
+bool TdmMain::AnyDataSetOpen() const
+{
+    auto anyOpen = [](const std::vector<db::Table*>& tables) {
+        return std::any_of(tables.begin(), tables.end(), [](const db::Table* t) { return t->active(); });
+    };
+    return anyOpen(m_treeReopenOrder) || anyOpen(m_blobsOrder);
 }
 
 // ---------------------------------------------------------------- schema update steps

@@ -35,6 +35,11 @@ public:
     void StartDatabases();
     /// Posts every pending edit, commits, reopens every dataset of both databases.
     void SaveAndOpenTreeDatabase();
+    /// Posts every pending edit and commits both databases, reopening nothing: the end of a run whose start
+    /// failed part of the way, where reopening could only fail again.
+    void PostAndCommit();
+    /// True when any dataset that commit-and-reopen reopens is open (something may be pending in it).
+    bool AnyDataSetOpen() const;
     void UpdateDatabases();
     void UpdateTreeDatabase(int n);
     void UpdateBlobsDatabase(int m);
@@ -42,6 +47,9 @@ public:
     QString GetLastTreeID();
     /// The largest VOLUMEID plus one ("1" for no volume), as text.
     QString GetLastVolumeID();
+    /// A contact's album rows follow it into another folder: every TREEPEOPLE_PICS row of the contact's TREEID
+    /// takes the folder's TREEID as its TREEPID, in the open transaction (as the contact's own move).
+    void ContactAlbumFollows(const QString& contactTreeId, const QString& folderTreeId);
 
     /// The datasets of the tree database posted and reopened by commit-and-reopen, in its order.
     const std::vector<db::Table*>& treePostOrder() const { return m_treePostOrder; }
@@ -170,12 +178,14 @@ public:
     void ftbPasswordsBeforePost(db::DataSet& dataSet);
     void ftbMoviesBeforePost(db::DataSet& dataSet);
     void ftbFilesBeforePost(db::DataSet& dataSet);
-    /// A contact's album rows follow the contact to the TREEID its stamp gave it.
+    /// A contact's album rows follow the contact to the TREEID its stamp gave it (and to its TREEPID).
     void ftbContactsAfterPost(db::DataSet& dataSet);
     void ftbTreeImagesBeforeOpen(db::DataSet& dataSet);
 
 private:
     void stampTreeID(db::DataSet& dataSet);
+    /// Gives the album rows of the TREEID `from` the identifiers `to` and `treePid`, then shows the album again.
+    void moveContactAlbum(const QString& from, const QString& to, const QString& treePid);
     db::Table* table(const char* name, const char* tableName, db::Database* database, db::DataSource*& source,
                      const char* sourceName);
     db::Query* query(const char* name, db::Database* database);

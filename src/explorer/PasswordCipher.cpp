@@ -1,6 +1,7 @@
 #include "PasswordCipher.h"
 
 #include "datastore/TdmMain.h"
+#include "platform/db/TextLength.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,11 +10,38 @@ namespace explorer {
 
 const QString kEnterNewPassword = QStringLiteral("Please enter New Password");
 const QString kEnterMasterPassword = QStringLiteral("Please enter Master Password");
-const QString kKeyTooLong = QStringLiteral("Key must be <= 16 characters");
-const QString kPasswordTooLong =
-    QStringLiteral("New Password must be <= 150 bytes: a longer password cannot be stored whole");
 
 namespace {
+
+/// What a character takes in UTF-8, told as a user can count it.
+const char* const kBytesOfCharacters = " A letter A to Z, a digit or a sign of an English keyboard takes 1 byte; a "
+                                       "letter such as \u00e9, \u00df or \u044f takes 2, most other characters 3 or 4.";
+
+/// The refusal of a text whose UTF-8 bytes exceed `limit`, or nothing. Beyond `limit` characters it speaks of
+/// characters; within them (some characters taking more than a byte) of bytes, how many the text takes and
+/// what each character takes.
+std::optional<QString> lengthRefusal(const QString& text, qsizetype bytes, int limit, const char* name,
+                                     const char* reason)
+{
+    if (bytes <= limit)
+        return std::nullopt;
+    if (db::characterCount(text) > limit)
+        return QStringLiteral("%1 must be <= %2 characters%3")
+            .arg(QLatin1String(name))
+            .arg(limit)
+            .arg(QLatin1String(reason));
+    return QStringLiteral("%1 must be <= %2 bytes, and this one takes %3%4.")
+               .arg(QLatin1String(name))
+               .arg(limit)
+               .arg(bytes)
+               .arg(QLatin1String(reason)) +
+           QString::fromUtf8(kBytesOfCharacters);
+}
+
+std::optional<QString> keyRefusal(const QString& master, qsizetype bytes)
+{
+    return lengthRefusal(master, bytes, PasswordCipher::kKeySize, "Key", "");
+}
 
 void wipeBytes(void* data, std::size_t size)
 {
@@ -157,15 +185,16 @@ std::optional<QString> CryptByMasterPassword(PasswordPanelTexts& texts)
     if (texts.masterPassword.isEmpty())
         return kEnterMasterPassword;
     QByteArray key = texts.masterPassword.toUtf8();
-    if (key.size() > PasswordCipher::kKeySize) {
+    if (std::optional<QString> refusal = keyRefusal(texts.masterPassword, key.size())) {
         wipeSecret(key);
-        return kKeyTooLong;
+        return refusal;
     }
     QByteArray plain = texts.newPassword.toUtf8();
-    if (plain.size() > kMaxStoredPasswordBytes) {
+    if (std::optional<QString> refusal = lengthRefusal(texts.newPassword, plain.size(), kMaxStoredPasswordBytes,
+                                                       "New Password", ": a longer password cannot be stored whole")) {
         wipeSecret(key);
         wipeSecret(plain);
-        return kPasswordTooLong;
+        return refusal;
     }
     const QByteArray letters = PasswordCipher::encipher(key, plain);
     wipeSecret(key);
@@ -191,10 +220,10 @@ std::optional<QString> DecryptByMasterPassword(PasswordPanelTexts& texts)
     texts.newPassword.clear();
 
     QByteArray key = texts.masterPassword.toUtf8();
-    if (key.size() > PasswordCipher::kKeySize) {
+    if (std::optional<QString> refusal = keyRefusal(texts.masterPassword, key.size())) {
         // The key area holds 16 bytes: a longer key is refused as Crypt refuses it, the master password kept.
         wipeSecret(key);
-        return kKeyTooLong;
+        return refusal;
     }
     QByteArray plain = PasswordCipher::decipher(key, letters);
     wipeSecret(key);

@@ -79,15 +79,15 @@ struct PasswordPanelTexts
 
 extern const QString kEnterNewPassword;    ///< "Please enter New Password"
 extern const QString kEnterMasterPassword; ///< "Please enter Master Password"
-extern const QString kKeyTooLong;          ///< "Key must be <= 16 characters"
-extern const QString kPasswordTooLong;     ///< refusal of a password the column cannot hold whole
 
 /// The most bytes of a password whose letters the PASSWORDS column (300 characters) holds whole.
 constexpr int kMaxStoredPasswordBytes = 150;
 
 /// "Crypt by master password" (aLbButton6Click): enciphers texts.newPassword under texts.masterPassword and
 /// writes the letters into PASSWORDS of dmMain->ftbPasswords, put into edit (or insert) state and left
-/// unposted; clears newPassword. Returns the message to show, if any; after a refusal nothing changes.
+/// unposted; clears newPassword. Returns the message to show, if any; after a refusal nothing changes. The key
+/// (16) and the password (150) are limited in UTF-8 bytes; a refusal within as many characters says how many
+/// bytes the text takes and what a character takes.
 std::optional<QString> CryptByMasterPassword(PasswordPanelTexts& texts);
 
 /// "Decrypt by master password" (aLbButton5Click): deciphers PASSWORDS of the current record of

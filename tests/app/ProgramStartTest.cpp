@@ -3,7 +3,10 @@
 #include "app/ProgramMain.h"
 #include "app/TForm1.h"
 #include "datastore/TdmMain.h"
+#include "explorer/TreeClicks.h"
 #include "explorer/window/CategoryTree.h"
+#include "explorer/window/RecordPages.h"
+#include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DBTreeView.h"
 #include "platform/widgets/PageControl.h"
 #include "support/TestData.h"
@@ -16,6 +19,8 @@
 #include <QProcess>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +159,48 @@ TEST(ProgramStart, ABlobsDatabaseThatCannotBeOpenedIsShownTheWindowComesUpEmptyA
     }
     Reader tree(data.treePath());
     EXPECT_TRUE(tree.rows(QStringLiteral("select UPDATEID from READYDBUPDATES")).empty());
+}
+
+TEST(ProgramStart, AfterAStartThatFailedWithTheTreeOpenClosingSavesWhatWasTypedOrStaysOpenWithTheError)
+{
+    // The blobs database lacks a table that commit-and-reopen opens: the start fails after the tree was opened.
+    TempData data;
+    Reader(data.blobsPath()).exec(QStringLiteral("drop table TREEOBJECTFILES"));
+    {
+        StartedProgram program;
+        ASSERT_TRUE(program.started());
+        ASSERT_EQ(program.dialogs.errors().size(), 1);
+        EXPECT_TRUE(program.dialogs.errors().first().contains(QStringLiteral("TREEOBJECTFILES")))
+            << program.dialogs.errors().first().toStdString();
+        ASSERT_TRUE(dmMain->ftbTree->active());
+
+        // A note typed into the tree that works.
+        treeclicks::click(Form1->categoryTree->JvDBTreeView1, QStringLiteral("120"));
+        QTest::mouseClick(Form1->aRxSpeedButton6, Qt::LeftButton);
+        widgets::DBMemo* note = Form1->recordPages->reNoteNOTES;
+        note->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(note, QStringLiteral("typed after the failed start"));
+
+        // A description the column cannot take: the close is refused with the database's error, the note kept.
+        dmMain->ftbNotes->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QString(81, QLatin1Char('x')));
+        EXPECT_FALSE(Form1->close());
+        EXPECT_TRUE(Form1->isVisible());
+        ASSERT_EQ(program.dialogs.errors().size(), 2);
+        EXPECT_TRUE(program.dialogs.errors().last().contains(QStringLiteral("truncation")))
+            << program.dialogs.errors().last().toStdString();
+        EXPECT_EQ(dmMain->ftbNotes->state(), db::DataSetState::Insert);
+
+        // Put right, the note is saved as the window closes, with no further message.
+        dmMain->ftbNotes->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QStringLiteral("fits"));
+        EXPECT_TRUE(Form1->close());
+        EXPECT_FALSE(Form1->isVisible());
+        EXPECT_EQ(program.dialogs.errors().size(), 2);
+    }
+    EXPECT_EQ(Reader(data.treePath())
+                  .value(QStringLiteral("select list(treepid || ':' || notes || ':' || description) "
+                                        "from treenotes"))
+                  .toStdString(),
+              "120:typed after the failed start:fits");
 }
 
 TEST(ProgramStart, AFolderWithOnlyOneOfTheTwoFilesGetsOneMessageAndNoWindow)

@@ -8,6 +8,7 @@
 #include "platform/pictures/JpegCodec.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBImage.h"
+#include "platform/widgets/DBMemo.h"
 #include "explorer/window/RecordPages.h"
 
 #include <QElapsedTimer>
@@ -21,6 +22,10 @@
 #endif
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 using storedpictures::kMoneyGreen;
 using storedpictures::near;
@@ -164,6 +169,53 @@ TEST_F(UrlSnapshotsTest, SaveToDatabaseWithoutAPageSaysSoAndLeavesTheRecordAlone
     if (!WebBrowser::available()) {
         EXPECT_TRUE(program.dialogs.errors()[0].contains(QStringLiteral("WebEngine")));
     }
+}
+
+/// The URL page with the page engine's sandbox left on, as a user starts the program.
+class UrlSnapshotsWithSandboxTest : public UrlSnapshotsTest
+{
+protected:
+    void SetUp() override
+    {
+        UrlSnapshotsTest::SetUp();
+        for (const char* name : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"}) {
+            kept.emplace_back(name, qgetenv(name));
+            qunsetenv(name);
+        }
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : kept)
+            qputenv(name, value);
+        UrlSnapshotsTest::TearDown();
+    }
+    std::vector<std::pair<const char*, QByteArray>> kept;
+};
+
+TEST_F(UrlSnapshotsWithSandboxTest, AnEngineThatCannotStartForTheSuperuserSaysWhyAndTheProgramKeepsWhatWasTyped)
+{
+    if (!WebBrowser::available())
+        GTEST_SKIP() << "this build has no Qt WebEngine";
+    if (::getuid() != 0)
+        GTEST_SKIP() << "the engine refuses only the superuser";
+    // A description typed and not yet saved, then "Download Screenshot".
+    widgets::DBMemo* description = Form1->recordPages->meUrlDESCRIPTION;
+    description->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(description, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(description, QStringLiteral("typed before the browser"));
+    click(part->aLbButton3);
+    ASSERT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_TRUE(program.dialogs.errors()[0].contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")))
+        << program.dialogs.errors()[0].toStdString();
+    EXPECT_EQ(part->WebBrowser1->view(), nullptr);
+
+    // The program runs on: the description is saved.
+    click(Form1->aRxSpeedButton22); // "Save"
+    EXPECT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_EQ(Reader(data.treePath())
+                  .value(QStringLiteral("select DESCRIPTION from TREEURLS where URL = '%1'").arg(page))
+                  .toStdString(),
+              "typed before the browser");
 }
 
 TEST_F(UrlSnapshotsTest, AnAddressThatCannotBeNavigatedToIsAnError)

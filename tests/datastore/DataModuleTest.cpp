@@ -351,11 +351,11 @@ TEST_F(DataModuleTest, AlbumFollowsItsContactByBothIdentifiersAndToEachNewTreeId
     EXPECT_EQ(album(), (QStringList{QStringLiteral("mine"), QStringLiteral("mine too")}));
 
     // Saved twice, the second time with a new album row still pending: each save gives the contact a new
-    // TREEID, and the album rows go with it.
+    // TREEID, and the album rows go with it; a row left in another folder comes back to the contact's.
     dm->ftbContacts->edit();
     dm->ftbContacts->fieldByName(QStringLiteral("TOWN"))->setAsString(QStringLiteral("Oslo"));
     dm->ftbContacts->post();
-    EXPECT_EQ(album(), (QStringList{QStringLiteral("mine"), QStringLiteral("mine too")}));
+    EXPECT_EQ(album(), (QStringList{QStringLiteral("mine"), QStringLiteral("mine too"), QStringLiteral("other")}));
     dm->ftbContactPics->append();
     dm->ftbContactPics->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QStringLiteral("new"));
     dm->ftbContacts->edit();
@@ -369,7 +369,25 @@ TEST_F(DataModuleTest, AlbumFollowsItsContactByBothIdentifiersAndToEachNewTreeId
     EXPECT_EQ(tree.value(QStringLiteral("select town from treepeople where fname = 'Bo'")), QStringLiteral("Bergen"));
     EXPECT_EQ(tree.value(QStringLiteral("select list(treeid || ':' || treepid || ':' || description) from (select * "
                                         "from treepeople_pics order by description)")),
-              QStringLiteral("701:1:Cy's,%1:1:mine,%1:1:mine too,%1:1:new,%1:2:other").arg(bo));
+              QStringLiteral("701:1:Cy's,%1:1:mine,%1:1:mine too,%1:1:new,%1:1:other").arg(bo));
+}
+
+TEST_F(DataModuleTest, AnAlbumRowBegunBeforeItsContactWasFirstSavedTakesTheContactsFirstTreeId)
+{
+    start();
+    dm->ftbContacts->insert();
+    dm->ftbContacts->fieldByName(QStringLiteral("FNAME"))->setAsString(QStringLiteral("New"));
+    dm->ftbContactPics->insert();
+    dm->ftbContactPics->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QStringLiteral("first picture"));
+    dm->SaveAndOpenTreeDatabase();
+    stop();
+    Reader tree(data.treePath());
+    const QString contact =
+        tree.value(QStringLiteral("select treeid || ':' || treepid from treepeople where fname = 'New'"));
+    EXPECT_EQ(tree.value(QStringLiteral("select list(coalesce(treeid, '-') || ':' || coalesce(treepid, '-')) from "
+                                        "treepeople_pics where description = 'first picture'"))
+                  .toStdString(),
+              contact.toStdString());
 }
 
 TEST_F(DataModuleTest, AContactWhosePostFailsKeepsItsAlbum)

@@ -1,6 +1,7 @@
 #include "TreeClicks.h"
 #include "app/StartedProgram.h"
 #include "support/TestData.h"
+#include "support/TypedCharacters.h"
 
 #include "app/TForm1.h"
 #include "datastore/TdmMain.h"
@@ -303,14 +304,17 @@ TEST_F(FolderCommandsTest, RenameFromTheBox)
 
 TEST_F(FolderCommandsTest, TheRenameEditTakesNoMoreCharactersThanTheNameColumn)
 {
-    click(QStringLiteral("30 3100"));
-    choose(menu->MoveUpOneLevel1);
-    QTest::mouseClick(commands->TreeNodeNewName, Qt::LeftButton);
-    QTest::keyClicks(commands->TreeNodeNewName, QString(300, QLatin1Char('x')));
-    EXPECT_EQ(commands->TreeNodeNewName->text(), QString(255, QLatin1Char('x')));
-    press(commands->aLbButton2);
-    EXPECT_TRUE(program.dialogs.shown().empty());
-    EXPECT_EQ(committed("select nodename from treedb where treeid = 3100"), QString(255, QLatin1Char('x')));
+    // Characters as the database counts them: an emoji is one.
+    for (const QString& character : {QStringLiteral("x"), QString::fromUtf8("\xf0\x9f\x98\x80")}) {
+        click(QStringLiteral("30 3100"));
+        choose(menu->MoveUpOneLevel1);
+        QTest::mouseClick(commands->TreeNodeNewName, Qt::LeftButton);
+        testsupport::typeCharacters(commands->TreeNodeNewName, character.repeated(300));
+        EXPECT_TRUE(commands->TreeNodeNewName->text() == character.repeated(255));
+        press(commands->aLbButton2);
+        EXPECT_TRUE(program.dialogs.shown().empty());
+        EXPECT_TRUE(committed("select nodename from treedb where treeid = 3100") == character.repeated(255));
+    }
 }
 
 TEST_F(FolderCommandsTest, AFailedRenameLeavesTheBoxShownAndNothingPending)

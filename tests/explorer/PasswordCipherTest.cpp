@@ -42,6 +42,8 @@ TEST(PasswordCipherTest, KnownAnswersEncipherAndDecipherBack)
     const Case cases[] = {
         {"masterkey", "secret", "aoagolofccgg"},
         {"0123456789abcdef", "Hello, World", "ngbkejgoapdbgpodelelchcm"},
+        // A key is its UTF-8 bytes: eight letters "é" are the sixteen bytes of the key area.
+        {QString(8, QChar(0xE9)).toUtf8(), "secret", "jcbofhfllecc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.constData());
@@ -147,6 +149,17 @@ protected:
     std::unique_ptr<TdmMain> dm;
 };
 
+const QString kNineAccentedLetters = QString::fromUtf8(
+    "Key must be <= 16 bytes, and this one takes 18. A letter A to Z, a digit or a sign of an English keyboard "
+    "takes 1 byte; a letter such as é, ß or я takes 2, most other characters 3 or 4.");
+const QString kSixteenSmileys = QString::fromUtf8(
+    "Key must be <= 16 bytes, and this one takes 48. A letter A to Z, a digit or a sign of an English keyboard "
+    "takes 1 byte; a letter such as é, ß or я takes 2, most other characters 3 or 4.");
+const QString kPasswordOf151Bytes = QString::fromUtf8(
+    "New Password must be <= 150 bytes, and this one takes 151: a longer password cannot be stored whole. A "
+    "letter A to Z, a digit or a sign of an English keyboard takes 1 byte; a letter such as é, ß or я takes 2, "
+    "most other characters 3 or 4.");
+
 TEST_F(PasswordButtonsTest, CryptRefusesAndKeepsBothEdits)
 {
     struct Case
@@ -157,11 +170,14 @@ TEST_F(PasswordButtonsTest, CryptRefusesAndKeepsBothEdits)
         {"", "masterkey", "Please enter New Password"},
         {"secret", "", "Please enter Master Password"},
         {"secret", "0123456789abcdefg", "Key must be <= 16 characters"},
-        // The limit counts the bytes of the key: nine letters of two bytes each are eighteen.
-        {"secret", QString::fromUtf8("ééééééééé"), "Key must be <= 16 characters"},
+        // The key area holds 16 bytes: nine letters of two bytes each are eighteen, and the message says so
+        // in terms the user can count.
+        {"secret", QString::fromUtf8("ééééééééé"), kNineAccentedLetters},
+        {"secret", QString(16, QChar(0x263A)), kSixteenSmileys},
         // 151 bytes would not fit the column's 300 letters.
-        {QString(151, QLatin1Char('x')), "masterkey", explorer::kPasswordTooLong},
-        {QString(75, QChar(0xE9)) + QLatin1Char('x'), "masterkey", explorer::kPasswordTooLong},
+        {QString(151, QLatin1Char('x')), "masterkey",
+         "New Password must be <= 150 characters: a longer password cannot be stored whole"},
+        {QString(75, QChar(0xE9)) + QLatin1Char('x'), "masterkey", kPasswordOf151Bytes},
     };
     selectFolder(kFolder);
     for (const Case& c : cases) {
@@ -267,13 +283,17 @@ TEST_F(PasswordButtonsTest, DecryptRefusalsKeepTheMasterPassword)
     EXPECT_EQ(texts.masterPassword, QStringLiteral("masterkey"));
     EXPECT_EQ(texts.myPassword, QStringLiteral("before"));
 
-    // A key longer than the key area: Crypt's message.
+    // A key longer than the key area: Crypt's messages.
     selectFolder(kFolder);
-    texts = {QStringLiteral("typed"), QStringLiteral("0123456789abcdefg"), QStringLiteral("before")};
-    EXPECT_EQ(explorer::DecryptByMasterPassword(texts), QStringLiteral("Key must be <= 16 characters"));
-    EXPECT_EQ(texts.newPassword, QString());
-    EXPECT_EQ(texts.masterPassword, QStringLiteral("0123456789abcdefg"));
-    EXPECT_EQ(texts.myPassword, QStringLiteral("before"));
+    for (const auto& [key, message] :
+         {std::pair{QStringLiteral("0123456789abcdefg"), QStringLiteral("Key must be <= 16 characters")},
+          std::pair{QString::fromUtf8("ééééééééé"), kNineAccentedLetters}}) {
+        texts = {QStringLiteral("typed"), key, QStringLiteral("before")};
+        EXPECT_EQ(explorer::DecryptByMasterPassword(texts), message);
+        EXPECT_EQ(texts.newPassword, QString());
+        EXPECT_EQ(texts.masterPassword, key);
+        EXPECT_EQ(texts.myPassword, QStringLiteral("before"));
+    }
 }
 
 } // namespace

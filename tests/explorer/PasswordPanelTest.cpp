@@ -3,6 +3,7 @@
 #include "explorer/PasswordCipher.h"
 #include "explorer/window/PasswordPanel.h"
 #include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBMemo.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,14 +97,30 @@ TEST_F(PasswordPanelTest, DecryptShowsTheStoredPasswordAndClearsBothOtherEdits)
     EXPECT_TRUE(program.dialogs.shown().empty());
 }
 
-TEST_F(PasswordPanelTest, TheDecipheredPasswordGoesWhenThePasswordsPageIsLeft)
+TEST_F(PasswordPanelTest, TheDecipheredPasswordGoesWhenAnotherRecordBecomesCurrentOrThePageIsLeft)
 {
-    struct Leaving
+    // A second record in the folder of 15101.
+    Reader(data.treePath())
+        .exec(QStringLiteral("insert into TREEPASSWORDS (TREEID, TREEPID, URLS, PASSWORDS) values (15102, 15001, "
+                             "'second.example.org', 'aoagolofccgg')"));
+    Form1->SaveAndOpenTreeDatabase();
+    struct Change
     {
         const char* how;
-        std::function<void()> leave;
+        std::function<void()> change;
     };
-    const Leaving ways[] = {
+    const Change changes[] = {
+        {"a click on another Passwords folder", [this] { clickNode(QStringLiteral("150 15003")); }},
+        {"a click on another Passwords folder without records", [this] { clickNode(QStringLiteral("150 15002")); }},
+        {"\"Next\"", [] { click(Form1->aRxSpeedButton10); }},
+        {"a click on the grid's other row",
+         [this] {
+             widgets::DBGrid* grid = pages->RxDBGrid3;
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                               grid->visualRect(grid->model()->index(1, 0)).center());
+         }},
+        {"\"Ins\"", [] { click(Form1->aRxSpeedButton6); }},
+        {"\"Save\"", [] { click(Form1->aRxSpeedButton22); }},
         {"a click on a folder of another category", [this] { clickNode(QStringLiteral("90 9001")); }},
         {"the keyboard on the category pages",
          [] {
@@ -111,21 +128,23 @@ TEST_F(PasswordPanelTest, TheDecipheredPasswordGoesWhenThePasswordsPageIsLeft)
              QTest::keyClick(Form1->pcCategories, Qt::Key_PageDown, Qt::ControlModifier);
          }},
     };
-    for (const Leaving& w : ways) {
+    for (const Change& c : changes) {
         clickNode(QStringLiteral("150 15001"));
+        ASSERT_TRUE(dmMain->ftbPasswords->locate(QStringLiteral("URLS"), QStringLiteral("mail.example.org"))) << c.how;
         fill(QString(), QStringLiteral("masterkey"));
         press(panel->aLbButton5);
-        ASSERT_EQ(panel->Edit3->text(), QStringLiteral("secret")) << w.how;
-        clickNode(QStringLiteral("150 15002")); // another folder on the same page keeps it
-        EXPECT_EQ(panel->Edit3->text(), QStringLiteral("secret")) << w.how;
+        ASSERT_EQ(panel->Edit3->text(), QStringLiteral("secret")) << c.how;
+        // The same record, edited and saved into its row: the password stays beside it.
+        typeInto(pages->DBMemo4, QStringLiteral("still mine"));
+        dmMain->ftbPasswords->post();
+        EXPECT_EQ(panel->Edit3->text(), QStringLiteral("secret")) << c.how;
 
-        w.leave();
-        EXPECT_NE(Form1->pcCategories->activePage(), Form1->tsPasswords) << w.how;
-        EXPECT_TRUE(panel->Edit3->text().isEmpty()) << w.how;
-        clickNode(QStringLiteral("150 15001"));
-        EXPECT_TRUE(panel->Edit3->text().isEmpty()) << w.how;
+        c.change();
+        EXPECT_TRUE(panel->Edit3->text().isEmpty()) << c.how;
+        dmMain->ftbPasswords->cancel();
+        Form1->SaveAndOpenTreeDatabase();
     }
-    EXPECT_TRUE(program.dialogs.shown().empty());
+    EXPECT_TRUE(program.dialogs.shown().empty()) << program.dialogs.errors().join('\n').toStdString();
 }
 
 TEST_F(PasswordPanelTest, CryptWritesTheLettersIntoTheRecordShownInTheGridAndLeavesItUnposted)
@@ -170,9 +189,12 @@ TEST_F(PasswordPanelTest, CryptInAFolderWithoutRecordsStartsARecordHoldingTheLet
 
 TEST_F(PasswordPanelTest, CryptRefusalsShowTheirMessageAndKeepBothEditsAndTheRecord)
 {
-    // The limits count the bytes of the typed text: "é" is two.
+    // The limits are bytes of the typed text ("é" is two), and each refusal says so in terms a user can count.
     const QString sixteenBytes = QString(8, QChar(0xE9));
     const QString seventeenBytes = QStringLiteral("0123456789abcdefg");
+    const QString countable = QString::fromUtf8(" A letter A to Z, a digit or a sign of an English keyboard takes 1 "
+                                                "byte; a letter such as é, ß or я takes 2, most other characters 3 "
+                                                "or 4.");
     struct Case
     {
         QString newPassword;
@@ -183,9 +205,13 @@ TEST_F(PasswordPanelTest, CryptRefusalsShowTheirMessageAndKeepBothEditsAndTheRec
         {"", "masterkey", "Please enter New Password"},
         {"secret", "", "Please enter Master Password"},
         {"secret", seventeenBytes, "Key must be <= 16 characters"},
-        {"secret", sixteenBytes + QLatin1Char('x'), "Key must be <= 16 characters"},
-        {QString(151, QLatin1Char('p')), "masterkey", explorer::kPasswordTooLong},
-        {QString(75, QChar(0xE9)) + QLatin1Char('p'), "masterkey", explorer::kPasswordTooLong},
+        {"secret", sixteenBytes + QLatin1Char('x'), "Key must be <= 16 bytes, and this one takes 17." + countable},
+        {"secret", QString(9, QChar(0xE9)), "Key must be <= 16 bytes, and this one takes 18." + countable},
+        {QString(151, QLatin1Char('p')), "masterkey",
+         "New Password must be <= 150 characters: a longer password cannot be stored whole"},
+        {QString(75, QChar(0xE9)) + QLatin1Char('p'), "masterkey",
+         "New Password must be <= 150 bytes, and this one takes 151: a longer password cannot be stored whole." +
+             countable},
         {QString(150, QLatin1Char('p')), sixteenBytes, ""},
     };
     for (const Case& c : cases) {

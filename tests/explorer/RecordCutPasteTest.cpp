@@ -7,13 +7,18 @@
 #include "explorer/RecordCategories.h"
 #include "explorer/window/CategoryTree.h"
 #include "explorer/window/RecordCutPaste.h"
+#include "explorer/window/RecordPages.h"
 #include "platform/db/Query.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DBTreeView.h"
 #include "platform/widgets/PageControl.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 #include <QWindow>
 
@@ -223,6 +228,46 @@ TEST_F(RecordCutPasteTest, ARecordPostedBetweenCutAndPasteDoesNotMoveAndThePaste
     EXPECT_EQ(program.dialogs.messages(),
               QStringList{"The cut record was not found: it was saved or deleted after the cut. Nothing was "
                           "pasted; cut it again."});
+}
+
+TEST_F(RecordCutPasteTest, APastedContactTakesItsAlbumToItsNewFolder)
+{
+    // The contact 10150 has two pictures; another contact of its folder has one, which stays where it is.
+    const Category& contacts = kCategories[0];
+    {
+        Reader stored(data.treePath());
+        stored.exec(QStringLiteral("insert into treepeople (treeid, treepid, fname) values (10151, 10101, 'Other')"));
+        for (const char* row : {"10150, 10101, 'one'", "10150, 10101, 'two'", "10151, 10101, 'theirs'"})
+            stored.exec(QStringLiteral("insert into treepeople_pics (treeid, treepid, description) values (%1)")
+                            .arg(QLatin1String(row)));
+    }
+    Form1->SaveAndOpenTreeDatabase();
+    click(contacts.path(contacts.first()));
+    ASSERT_TRUE(dmMain->ftbContacts->locate(QStringLiteral("TREEID"), contacts.record()));
+    choose(part->Cut2);
+    click(contacts.path(contacts.second()));
+    choose(part->Paste2);
+    ASSERT_EQ(parentInProgram(contacts, contacts.record()), contacts.second());
+
+    // The album page of the pasted contact shows its pictures; a picture added there joins them.
+    QTabBar* pager = Form1->pcContacts->tabBar();
+    QTest::mouseClick(pager, Qt::LeftButton, {},
+                      pager->tabRect(Form1->pcContacts->indexOf(Form1->pcContactPictures)).center());
+    ASSERT_EQ(Form1->pcContacts->activePage(), Form1->pcContactPictures);
+    EXPECT_EQ(Form1->recordPages->dbgPictures->rowCount(), 2);
+    QTest::mouseClick(Form1->aRxSpeedButton6, Qt::LeftButton);
+    widgets::DBMemo* description = Form1->recordPages->DBMemo13;
+    description->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(description, QStringLiteral("three"));
+    QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(program.dialogs.shown().empty());
+
+    EXPECT_EQ(Reader(data.treePath())
+                  .value(QStringLiteral("select list(treeid || ':' || treepid || ':' || description) from (select * "
+                                        "from treepeople_pics order by description)"))
+                  .toStdString(),
+              "10150:10102:one,10151:10101:theirs,10150:10102:three,10150:10102:two");
 }
 
 TEST_F(RecordCutPasteTest, ACutThatFindsNoRecordEmptiesTheEarlierCut)

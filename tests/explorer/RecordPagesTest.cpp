@@ -1,6 +1,8 @@
 #include "RecordPagesFixture.h"
+#include "support/TypedCharacters.h"
 
 #include "platform/db/DateText.h"
+#include "platform/db/TextLength.h"
 #include "platform/pictures/Bitmap.h"
 #include "platform/pictures/JpegCodec.h"
 #include "platform/widgets/DBDateEdit.h"
@@ -10,6 +12,8 @@
 #include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBMemo.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <functional>
@@ -18,6 +22,7 @@
 #include <vector>
 
 using testsupport::Reader;
+using testsupport::typeCharacters;
 
 namespace {
 
@@ -280,6 +285,107 @@ TEST_F(RecordPagesTest, AClickThatTheTypedValueRefusesShowsTheErrorOnceAndEveryt
                   QStringLiteral("1"));
         Reader(data.treePath()).exec(QStringLiteral("delete from TREEMOVIES where LENGTHMIN = 120 or RATING = 120"));
     }
+}
+
+/// A text of `characters` characters as the database counts them, starting with '@' so that a select finds it,
+/// of letters of two UTF-8 bytes and characters of two UTF-16 units.
+QString longText(int characters)
+{
+    QString text = QStringLiteral("@");
+    for (int i = 1; i < characters; ++i)
+        text += i % 2 ? QString::fromUtf8("\xc3\xa9") : QString::fromUtf8("\xf0\x9f\x98\x80"); // é, 😀
+    return text;
+}
+
+TEST_F(RecordPagesTest, EveryMemoTakesAtMostWhatItsColumnHoldsAndIsSavedWithoutError)
+{
+    struct Memo
+    {
+        const char* path;
+        QWidget* page; // the inner page to show first, if any
+        widgets::DBMemo* memo;
+        const char* table;
+        const char* column;
+        int holds;
+    };
+    const Memo memos[] = {
+        {"1 2001", Form1->tsContactFullData, pages->meContactSTREET, "TREEPEOPLE", "STREET", 100},
+        {"1 2001", Form1->pcContactPictures, pages->DBMemo13, "TREEPEOPLE_PICS", "DESCRIPTION", 200},
+        {"30 3001", nullptr, pages->meUrlDESCRIPTION, "TREEURLS", "DESCRIPTION", 300},
+        {"60 6001", nullptr, pages->DBMemo1, "TREETEXTS", "DESCRIPTION", 150},
+        {"90 9001", nullptr, pages->meBookDESCRIPTION, "TREEBOOKS", "DESCRIPTION", 300},
+        {"120 12001", nullptr, pages->reNoteNOTES, "TREENOTES", "NOTES", 500},
+        {"150 15001", nullptr, pages->DBMemo4, "TREEPASSWORDS", "DESCRIPTION", 150},
+        {"180 18001", Form1->tsMovieDetails, pages->reMovieDESCRIPTION, "TREEMOVIES", "DESCRIPTION", 500},
+        {"180 18001", Form1->tsMovieDetails, pages->reMovieCOMMNENT, "TREEMOVIES", "COMMNENT", 400},
+    };
+    // These are all the memos of the record pages.
+    QSet<QObject*> listed;
+    for (const Memo& m : memos)
+        listed.insert(m.memo);
+    for (widgets::DBMemo* memo : Form1->DCPage1->findChildren<widgets::DBMemo*>())
+        EXPECT_TRUE(listed.contains(memo)) << memo->objectName().toStdString();
+
+    Reader reader(data.treePath());
+    for (const Memo& m : memos) {
+        widgets::DBMemo* memo = m.memo;
+        SCOPED_TRACE(memo->objectName().toStdString());
+        clickNode(QLatin1String(m.path));
+        if (m.page)
+            showInnerPage(qobject_cast<widgets::PageControl*>(m.page->parentWidget()->parentWidget()), m.page);
+        // Pasted over what the memo held, then one more letter typed at its end: the column's characters stay.
+        const QString pasted = longText(m.holds + 40);
+        QGuiApplication::clipboard()->setText(pasted);
+        typeInto(memo, QString());
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, QStringLiteral("x"));
+        const QString kept = db::leftCharacters(pasted, m.holds);
+        EXPECT_EQ(db::characterCount(memo->toPlainText()), m.holds);
+        EXPECT_TRUE(memo->toPlainText() == kept);
+
+        click(Form1->aRxSpeedButton22); // "Save"
+        EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+        program.dialogs.clear();
+        const QString stored = reader.value(QStringLiteral("select %1 from %2 where %1 starting with '@'")
+                                                .arg(QLatin1String(m.column), QLatin1String(m.table)));
+        EXPECT_EQ(db::characterCount(stored), m.holds);
+        EXPECT_TRUE(stored == kept);
+    }
+}
+
+TEST_F(RecordPagesTest, EditsAndGridCellsCountCharactersAsTheDatabaseDoes)
+{
+    // FNAME holds 20 characters: 20 emoji, although Qt holds each as two UTF-16 units.
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    clickNode(QStringLiteral("1 2001"));
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    typeInto(pages->edContactFNAME, QString());
+    typeCharacters(pages->edContactFNAME, emoji.repeated(25));
+    EXPECT_EQ(db::characterCount(pages->edContactFNAME->text()), 20);
+    typeInto(pages->edContactSNAME, QStringLiteral("@"));
+    typeCharacters(pages->edContactSNAME, emoji.repeated(25));
+    click(Form1->aRxSpeedButton22);
+    EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+    Reader reader(data.treePath());
+    EXPECT_EQ(reader.value(QStringLiteral("select FNAME from TREEPEOPLE where SNAME starting with '@'")).toStdString(),
+              emoji.repeated(20).toStdString());
+    EXPECT_EQ(reader.value(QStringLiteral("select SNAME from TREEPEOPLE where SNAME starting with '@'")).toStdString(),
+              (QStringLiteral("@") + emoji.repeated(19)).toStdString());
+
+    // A cell of the books grid (BNAME holds 100): typed into, its text is cut where the column ends.
+    clickNode(QStringLiteral("90 9001"));
+    widgets::DBGrid* grid = pages->RxDBGrid5;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    QTest::keyClick(grid, '@'); // opens the cell's editor with what it typed
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && grid->isAncestorOf(editor));
+    typeCharacters(editor, emoji.repeated(120));
+    EXPECT_EQ(db::characterCount(editor->text()), 100);
+    click(Form1->aRxSpeedButton22);
+    EXPECT_TRUE(program.dialogs.errors().isEmpty()) << program.dialogs.errors().join('\n').toStdString();
+    EXPECT_EQ(reader.value(QStringLiteral("select BNAME from TREEBOOKS where BNAME starting with '@'")).toStdString(),
+              (QStringLiteral("@") + emoji.repeated(99)).toStdString());
 }
 
 TEST_F(RecordPagesTest, TheContactPictureAndTheFilesStoredThumbnailShowInTheirImages)

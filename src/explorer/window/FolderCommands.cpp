@@ -6,6 +6,7 @@
 #include "explorer/NodePaths.h"
 #include "explorer/window/CategoryTree.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/CharacterLimit.h"
 #include "platform/widgets/DBTreeView.h"
 
 #include <QAction>
@@ -124,7 +125,7 @@ void FolderCommands::MoveUpOneLevel1Click(QObject*)
 {
     // No longer a name than the column holds: a longer one would only be refused when applied.
     if (db::Field* name = dmMain->ftbTree->findField(QStringLiteral("NODENAME")); name && name->size() > 0)
-        TreeNodeNewName->setMaxLength(name->size());
+        widgets::limitCharacters(TreeNodeNewName, name->size());
     QGroupBox* box = m_form->categoryTree->gbChangeNodeName;
     box->raise();
     box->show();

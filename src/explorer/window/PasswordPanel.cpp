@@ -1,6 +1,7 @@
 #include "PasswordPanel.h"
 
 #include "app/TForm1.h"
+#include "datastore/TdmMain.h"
 #include "explorer/PasswordCipher.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
@@ -104,19 +105,37 @@ PasswordPanel::PasswordPanel(TForm1* form) : QObject(form)
     connect(form->pcCategories, &QTabWidget::currentChanged, this,
             [this, pages = form->pcCategories, passwords = QPointer<QWidget>(form->tsPasswords)] {
                 if (passwords && pages->activePage() != passwords)
-                    PasswordsPageLeft();
+                    ForgetDecipheredPassword();
             });
 }
 
-void PasswordPanel::PasswordsPageLeft()
+void PasswordPanel::BindDataControls()
+{
+    // Every move of the record: another row, another folder's rows, a new record, the dataset reopened.
+    connect(dmMain->dsPasswords, &db::DataSource::dataChanged, this, &PasswordPanel::currentRecordMoved);
+    connect(dmMain->dsPasswords, &db::DataSource::activeChanged, this, &PasswordPanel::currentRecordMoved);
+}
+
+void PasswordPanel::currentRecordMoved()
+{
+    // The same record shown again (posted, its edit cancelled, its folder read again) keeps its password.
+    db::Table* passwords = dmMain->ftbPasswords;
+    if (passwords->active() && passwords->state() != db::DataSetState::Insert && passwords->bookmark() == m_shownRecord)
+        return;
+    ForgetDecipheredPassword();
+}
+
+void PasswordPanel::ForgetDecipheredPassword()
 {
     replaceSecret(Edit3, QString());
+    m_shownRecord.clear();
 }
 
 void PasswordPanel::aLbButton5Click(QObject*)
 {
     PanelRun run(*this);
     run.finish(*this, explorer::DecryptByMasterPassword(run.texts));
+    m_shownRecord = dmMain->ftbPasswords->bookmark();
 }
 
 void PasswordPanel::aLbButton6Click(QObject*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 
 class QLineEdit;
@@ -22,13 +23,21 @@ public:
     /// "Crypt by master password": writes the letters of NewPassword under MasterPassword into PASSWORDS of
     /// the current record, left in edit or insert state, and clears NewPassword.
     void aLbButton6Click(QObject* Sender);
-    /// Another category page is shown: the deciphered password goes from "My Password:", its characters
-    /// overwritten.
-    void PasswordsPageLeft();
+    /// Follows the current password record once the data module exists.
+    void BindDataControls();
+    /// The deciphered password goes from "My Password:", its characters overwritten: when another category
+    /// page is shown, and whenever another password record (or none) becomes current.
+    void ForgetDecipheredPassword();
 
     QLineEdit* NewPassword;    // "New Password:"
     QLineEdit* MasterPassword; // "Master Password:", grey background
     QLineEdit* Edit3;          // "My Password:", read-only
     QPushButton* aLbButton5;   // "Decrypt by master password"
     QPushButton* aLbButton6;   // "Crypt by master password"
+
+private:
+    void currentRecordMoved();
+
+    /// The password record whose password "My Password:" shows (its bookmark; empty for a new record).
+    QByteArray m_shownRecord;
 };

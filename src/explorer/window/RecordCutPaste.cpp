@@ -153,6 +153,9 @@ void RecordCutPaste::Paste2Click(QObject*)
         ui::dialogs().showMessage(QLatin1String(kRecordNotFound));
         return;
     }
+    // A contact's album lies in the contact's folder too (the album page shows the rows of both identifiers).
+    if (moved->dataSet == &TdmMain::ftbContacts)
+        dmMain->ContactAlbumFollows(movedId, m_form->CurrentTreeID);
     ShowPastedRecord(*moved, movedId);
 }
 

@@ -1,6 +1,7 @@
 #include "FbInternal.h"
 
 #include "DbError.h"
+#include "TextLength.h"
 
 #include <QDateTime>
 #include <QStringDecoder>
@@ -213,10 +214,9 @@ QVariant decode(const ColumnLayout& column, const unsigned char* buffer)
         const auto len = static_cast<int>(column.length);
         if (column.charset == kCharsetOctets)
             return QVariant(QByteArray(data, len));
+        // The padding fills the column's bytes: it ends where the column's characters end.
         QString s = textOf(column.charset, data, len);
-        const int chars = len / bytesPerChar(column.charset);
-        if (s.size() > chars)
-            s.truncate(chars);
+        s.truncate(indexAfterCharacters(s, len / bytesPerChar(column.charset)));
         return QVariant(s);
     }
     case SQL_TYPE_DATE: {

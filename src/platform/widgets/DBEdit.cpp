@@ -1,5 +1,7 @@
 #include "DBEdit.h"
 
+#include "CharacterLimit.h"
+
 #include "platform/db/Field.h"
 
 #include <QFocusEvent>
@@ -14,7 +16,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), BoundControl(this)
 void DBEdit::displayField(db::Field* field)
 {
     const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
-    setMaxLength(sized ? field->size() : 32767);
+    limitCharacters(this, sized ? field->size() : 0);
     setText(field ? field->asString() : QString());
     setCursorPosition(0);
 }

@@ -1,5 +1,7 @@
 #include "DBGrid.h"
 
+#include "CharacterLimit.h"
+
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -153,7 +155,7 @@ public:
         editor->setFrame(false);
         db::Field* field = m_grid->columnField(index.column());
         if (field && field->kind() == db::FieldKind::Text && field->size() > 0)
-            editor->setMaxLength(field->size());
+            limitCharacters(editor, field->size());
         DBGrid* grid = m_grid;
         connect(editor, &QLineEdit::textEdited, grid, [grid] {
             db::DataSet* ds = grid->dataSet();

@@ -1,8 +1,15 @@
 #include "DBMemo.h"
 
 #include "platform/db/Field.h"
+#include "platform/db/TextLength.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <algorithm>
+#include <limits>
 
 namespace widgets {
 
@@ -15,6 +22,8 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), BoundControl(this)
 
 void DBMemo::displayField(db::Field* field)
 {
+    const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
+    m_characters = sized ? field->size() : 0;
     setPlainText(field ? field->asString() : QString());
 }
 
@@ -27,6 +36,83 @@ void DBMemo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
     storeOnLeaving(this, event);
+}
+
+namespace {
+
+/// True for a key whose text the editor inserts, by the rule of Qt's text controls: printable text (a pair of
+/// UTF-16 units included), formatting and private-use characters, but nothing typed with Ctrl held alone.
+bool insertsText(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+           (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+} // namespace
+
+qsizetype DBMemo::room() const
+{
+    if (m_characters <= 0)
+        return std::numeric_limits<qsizetype>::max();
+    const qsizetype kept = db::characterCount(toPlainText()) - db::characterCount(textCursor().selectedText());
+    return std::max<qsizetype>(m_characters - kept, 0);
+}
+
+bool DBMemo::insertWhatFits(const QString& text)
+{
+    if (isReadOnly())
+        return false;
+    const qsizetype fits = room();
+    if (db::characterCount(text) <= fits)
+        return false;
+    if (fits > 0)
+        insertPlainText(db::leftCharacters(text, fits));
+    return true;
+}
+
+void DBMemo::keyPressEvent(QKeyEvent* event)
+{
+    QString typed;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        typed = QStringLiteral("\n");
+    else if (insertsText(*event))
+        typed = event->text();
+    if (!typed.isEmpty() && insertWhatFits(typed)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DBMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    const qsizetype fits = room();
+    if (committed.isEmpty() || db::characterCount(committed) <= fits) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent shortened(event->preeditString(), event->attributes());
+    shortened.setCommitString(db::leftCharacters(committed, fits), event->replacementStart(),
+                              event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&shortened);
+}
+
+void DBMemo::insertFromMimeData(const QMimeData* source)
+{
+    // A paste or a drop: the text as the plain-text editor would insert it.
+    if (source->hasText() && insertWhatFits(source->text()))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 } // namespace widgets

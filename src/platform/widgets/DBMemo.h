@@ -7,7 +7,8 @@
 namespace widgets {
 
 /// A memo showing and editing one text field over several lines. The text goes into the field when the
-/// focus leaves the memo or the dataset is posted.
+/// focus leaves the memo or the dataset is posted. It takes no more characters than a text field holds (as the
+/// database counts them): of a text typed, pasted or dropped beyond that, what does not fit is left out.
 class DBMemo : public QPlainTextEdit, public BoundControl
 {
     Q_OBJECT
@@ -19,6 +20,17 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    /// How many more characters the memo takes in place of its selection; no limit when the field has none.
+    qsizetype room() const;
+    /// Inserts what fits of `text` when it does not all fit, and says whether it did so.
+    bool insertWhatFits(const QString& text);
+
+    int m_characters = 0;
 };
 
 /// The rich edit with its plain-text setting on: it holds its field as plain text, as a memo does.

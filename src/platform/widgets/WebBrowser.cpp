@@ -5,6 +5,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -15,6 +18,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace {
 
 std::runtime_error failure(const QString& text)
@@ -23,6 +28,31 @@ std::runtime_error failure(const QString& text)
 }
 
 const char* const kNoEngine = "Web pages cannot be shown: this program was built without Qt WebEngine.";
+
+const char* const kSuperuserWithSandbox =
+    "Web pages cannot be shown: the page engine (Qt WebEngine) cannot run its sandbox for the superuser (root), "
+    "and started so it would end the program. Start the program as an ordinary user; or, to show pages without "
+    "the engine's sandbox, start it with the environment variable QTWEBENGINE_DISABLE_SANDBOX=1.";
+
+/// True when the engine's switches turn its sandbox off: "--no-sandbox" (or "-no-sandbox", with a value or
+/// without) before a "--" that ends the switches.
+bool switchesTurnSandboxOff(const QStringList& switches)
+{
+    for (const QString& s : switches) {
+        if (s == QLatin1String("--"))
+            return false;
+        QStringView name(s);
+        if (name.startsWith(QLatin1String("--")))
+            name = name.mid(2);
+        else if (name.startsWith(QLatin1Char('-')))
+            name = name.mid(1);
+        else
+            continue;
+        if (name == QLatin1String("no-sandbox") || name.startsWith(QLatin1String("no-sandbox=")))
+            return true;
+    }
+    return false;
+}
 
 #ifdef HAVE_QT_WEBENGINE
 /// The engine reads its settings from the environment when it starts. Without a display (the offscreen
@@ -59,6 +89,29 @@ bool WebBrowser::available()
 #endif
 }
 
+QString WebBrowser::engineRefusal()
+{
+    return engineRefusal(::getuid() == 0, QProcessEnvironment::systemEnvironment(), QCoreApplication::arguments());
+}
+
+QString WebBrowser::engineRefusal(bool superuser, const QProcessEnvironment& environment, const QStringList& arguments)
+{
+    if (!superuser || environment.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX")))
+        return QString();
+    // The engine takes its switches from the environment when it is set there, else from the arguments after
+    // "--webEngineArgs".
+    QStringList switches;
+    if (environment.contains(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"))) {
+        switches = QProcess::splitCommand(environment.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")));
+    } else {
+        const qsizetype mark = arguments.indexOf(
+            QRegularExpression(QStringLiteral("^--webEngineArgs$"), QRegularExpression::CaseInsensitiveOption));
+        if (mark >= 0)
+            switches = arguments.mid(mark + 1);
+    }
+    return switchesTurnSandboxOff(switches) ? QString() : QLatin1String(kSuperuserWithSandbox);
+}
+
 void WebBrowser::navigate(const QString& address)
 {
 #ifdef HAVE_QT_WEBENGINE
@@ -66,6 +119,8 @@ void WebBrowser::navigate(const QString& address)
     if (!url.isValid() || url.isEmpty())
         throw failure(QStringLiteral("Cannot open the address \"%1\".").arg(address));
     if (!m_view) {
+        if (const QString refusal = engineRefusal(); !refusal.isEmpty())
+            throw failure(refusal);
         prepareEngineEnvironment();
         m_view = new QWebEngineView(this);
         m_view->setObjectName(QStringLiteral("WebBrowser1View"));

@@ -3,14 +3,16 @@
 #include "platform/pictures/Bitmap.h"
 
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
+class QProcessEnvironment;
 class QWebEngineView;
 
 /// The web browser control of the URLs page: loads a web address and draws the page as it is laid out at the
 /// control's size. The engine (Qt WebEngine) starts with the first address loaded, so that a window that never
 /// loads a page never starts it. A program built without Qt WebEngine has a control that refuses every address
-/// with a message saying so.
+/// with a message saying so, and so does one whose engine could not start here (see engineRefusal).
 class WebBrowser : public QWidget
 {
     Q_OBJECT
@@ -20,8 +22,18 @@ public:
     /// True when this program can show web pages at all.
     static bool available();
 
+    /// Why the engine cannot start in this process, with what to do about it; empty when it can. Run by the
+    /// superuser, the engine cannot use its sandbox and, unless told to run without it, ends the whole process
+    /// the moment it starts: that case is told here instead, before the engine is started.
+    static QString engineRefusal();
+    /// The same for the given facts: whether the user is the superuser, the process's environment, and its
+    /// command-line arguments (of which the engine reads those after "--webEngineArgs", unless the environment
+    /// gives its switches in QTWEBENGINE_CHROMIUM_FLAGS).
+    static QString engineRefusal(bool superuser, const QProcessEnvironment& environment, const QStringList& arguments);
+
     /// Starts loading the address and returns at once. A bare address such as www.example.org is a web
-    /// address; a path is a local file. Raises std::runtime_error for an address that cannot be navigated to.
+    /// address; a path is a local file. Raises std::runtime_error for an address that cannot be navigated to,
+    /// and with engineRefusal's text when the engine cannot start.
     void navigate(const QString& address);
     /// True once an address has been loaded into the control (its page may still be loading).
     bool hasDocument() const;

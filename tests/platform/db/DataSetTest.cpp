@@ -353,6 +353,22 @@ TEST_F(DataSetTest, TextBlobsReadAsTextForGrids)
     EXPECT_EQ(t.fieldByName(QStringLiteral("RAW"))->asBytes(), QByteArray("bytes"));
 }
 
+TEST_F(DataSetTest, FixedWidthTextKeepsAsManyCharactersAsItsColumnHolds)
+{
+    // CHAR(3) of UTF8 comes padded to twelve bytes; it holds three characters, emoji or letters.
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    exec({QStringLiteral("CREATE TABLE CODES (CODE CHAR(3))")});
+    exec({QStringLiteral("INSERT INTO CODES VALUES ('%1')").arg(emoji.repeated(3)),
+          QStringLiteral("INSERT INTO CODES VALUES ('%1a')").arg(emoji)});
+    Query q;
+    q.setTransaction(&tr);
+    q.setSql(QStringLiteral("select CODE from CODES"));
+    q.open();
+    EXPECT_EQ(q.field(0)->asString().toStdString(), emoji.repeated(3).toStdString());
+    q.next();
+    EXPECT_EQ(q.field(0)->asString().toStdString(), (emoji + QStringLiteral("a ")).toStdString());
+}
+
 TEST_F(DataSetTest, FilterShowsOnlyMatchingRowsAndOneWayQueryReadsAll)
 {
     exec({QStringLiteral("INSERT INTO ITEMS (ID, FLAG) VALUES (1, '1')"),

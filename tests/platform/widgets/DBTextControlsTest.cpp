@@ -1,10 +1,13 @@
 #include "TreeTables.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/TextLength.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/FieldDataLink.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -107,19 +110,48 @@ TEST_F(BoundTexts, APendingChangeIsStoredWhenTheDataSetMovesOn)
     EXPECT_EQ(stored(QStringLiteral("select NOTES from TREENOTES where TREEID = 601")), QStringLiteral("one\nline"));
 }
 
-TEST_F(BoundTexts, TheEditTakesNoMoreThanATextFieldHolds)
+TEST_F(BoundTexts, EachKindTakesNoMoreCharactersThanItsTextFieldHolds)
 {
-    db::Table& books = table(QStringLiteral("TREEBOOKS"));
-    widgets::DBEdit edit(&window);
-    edit.setDataSource(source(books));
-    edit.setDataField(QStringLiteral("BNAME"));
-    EXPECT_EQ(edit.maxLength(), 100);
-    showWindow();
-    edit.setFocus();
-    QTest::keyClicks(&edit, QString(120, QLatin1Char('x')));
-    EXPECT_EQ(edit.text().size(), 100);
-    books.post();
-    EXPECT_EQ(stored(QStringLiteral("select char_length(BNAME) from TREEBOOKS")), QStringLiteral("100"));
+    // BNAME holds 100 characters as the database counts them: an emoji is one.
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QString mixed;
+    for (int i = 0; i < 75; ++i)
+        mixed += QString::fromUtf8("\xc3\xa9") + emoji;
+    for (const TextKind& kind : kTextKinds) {
+        SCOPED_TRACE(kind.name);
+        db::Table& books = table(QStringLiteral("TREEBOOKS"));
+        widgets::BoundControl* control = kind.make(&window);
+        QWidget* box = widgetOf(control);
+        box->setGeometry(10, 10, 300, 60);
+        control->setDataSource(source(books));
+        control->setDataField(QStringLiteral("BNAME"));
+        showWindow();
+        box->show();
+        box->setFocus();
+
+        // Typed beyond the limit: the last keys are refused, also Return in a memo.
+        QTest::keyClicks(box, QString(120, QLatin1Char('x')));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(kind.text(box), QString(100, QLatin1Char('x')));
+
+        // Pasted over all of it: what fits, never half a character.
+        QGuiApplication::clipboard()->setText(mixed);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(db::characterCount(kind.text(box)), 100);
+        EXPECT_EQ(kind.text(box).toStdString(), db::leftCharacters(mixed, 100).toStdString());
+        // A letter typed in the middle of the full text is refused.
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, 'y');
+        EXPECT_TRUE(kind.text(box) == db::leftCharacters(mixed, 100));
+
+        books.post();
+        EXPECT_EQ(stored(QStringLiteral("select char_length(BNAME) from TREEBOOKS")), QStringLiteral("100"));
+        EXPECT_TRUE(stored(QStringLiteral("select BNAME from TREEBOOKS")) == db::leftCharacters(mixed, 100));
+        testsupport::Reader(data.treePath()).exec(QStringLiteral("delete from TREEBOOKS"));
+        delete box;
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(BoundTexts, LettersInANumberFieldAreRefusedAndTheRecordStaysInEditState)
