@@ -240,27 +240,44 @@ public:
 private:
     static qreal availableWidth(QTextDocument* document, int position)
     {
-        // Asked in the middle of laying out: nothing here may lay out again (a cursor's position would).
         const QTextBlockFormat block = document->findBlock(position).blockFormat();
         const qreal margins = block.leftMargin() + block.rightMargin() + block.textIndent() + 1;
-        if (auto* table = qobject_cast<QTextTable*>(document->frameAt(position))) {
-            // The cell's share of the table as last laid out; the next layout settles it.
-            const QTextTableCell cell = table->cellAt(position);
-            const qreal tableWidth = document->documentLayout()->frameBoundingRect(table).width();
-            const qreal share = tableWidth * cell.columnSpan() / std::max(1, table->columns());
-            return std::max<qreal>(8, share - 2 * table->format().cellPadding() - margins - 4);
+        return std::max<qreal>(8, textWidth(document, document->frameAt(position), position) - margins);
+    }
+
+    /// The width of the text of a frame at a position (in a table: of the cell there), from the formats alone.
+    /// Asked in the middle of laying out, nothing here may lay out again: a cursor's position would, and so would
+    /// the rectangle of a table, which a table not laid out yet does not even have.
+    static qreal textWidth(QTextDocument* document, QTextFrame* frame, int position)
+    {
+        QTextFrame* parent = frame ? frame->parentFrame() : nullptr;
+        if (!parent) {
+            qreal width = document->textWidth();
+            if (width <= 0)
+                width = document->pageSize().width() > 0 ? document->pageSize().width() : 600;
+            return width - 2 * document->documentMargin();
         }
-        qreal width = document->textWidth();
-        if (width <= 0)
-            width = document->pageSize().width() > 0 ? document->pageSize().width() : 600;
-        return std::max<qreal>(8, width - 2 * document->documentMargin() - margins);
+        const qreal around = textWidth(document, parent, frame->firstPosition());
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            return around; // a frame of another kind (from HTML)
+        const QTextTableFormat format = table->format();
+        const QTextLength length = format.width();
+        const qreal width = length.type() == QTextLength::FixedLength        ? length.rawValue()
+                            : length.type() == QTextLength::PercentageLength ? around * length.rawValue() / 100
+                                                                             : around;
+        const QTextTableCell cell = table->cellAt(position);
+        const qreal share = width * std::max(1, cell.columnSpan()) / std::max(1, table->columns());
+        return share - 2 * format.cellPadding() - 4;
     }
 };
 
 } // namespace
 
-QTextCharFormat toHLineFormat(const HLineInfo& line)
+QTextCharFormat toHLineFormat(const HLineInfo& info)
 {
+    HLineInfo line = info;
+    limits::bringIntoRange(line);
     QTextCharFormat format;
     format.setObjectType(kHLineObjectType);
     format.setProperty(kHLineWidthProperty, line.Width);
