@@ -1,5 +1,7 @@
 #include "platform/richtext/model/DocumentModel.h"
 
+#include "platform/richtext/model/DocumentLimits.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImageReader>
@@ -47,8 +49,10 @@ Color colorOf(const QBrush& brush, Color none)
 
 // ---------------------------------------------------------------- tables
 
-QTextTableFormat toTableFormat(const TableInfo& t)
+QTextTableFormat toTableFormat(const TableInfo& info)
 {
+    TableInfo t = info;
+    limits::bringIntoRange(t);
     QTextTableFormat format;
     if (t.Width > 0)
         format.setWidth(QTextLength(QTextLength::FixedLength, t.Width));
@@ -86,8 +90,10 @@ TableInfo tableInfoOf(const QTextTableFormat& format)
     return t;
 }
 
-QTextTableCellFormat toCellFormat(const CellInfo& c)
+QTextTableCellFormat toCellFormat(const CellInfo& info)
 {
+    CellInfo c = info;
+    limits::bringIntoRange(c);
     QTextTableCellFormat format;
     const QBrush border(toQColor(c.BorderColor));
     auto side = [&](BorderSide s, void (QTextTableCellFormat::*width)(qreal),
@@ -188,11 +194,13 @@ constexpr QTextListFormat::Style kListStyles[] = {
 
 } // namespace
 
-QTextListFormat toListFormat(const ListInfo& list)
+QTextListFormat toListFormat(const ListInfo& info)
 {
+    ListInfo list = info;
+    limits::bringIntoRange(list);
     QTextListFormat format;
     format.setStyle(kListStyles[std::min<int>(list.Kind, lkUpperRoman)]);
-    format.setIndent(std::clamp(list.Level, 0, kMaxListLevel) + 1);
+    format.setIndent(list.Level + 1);
     format.setProperty(kListStartProperty, list.Start);
     return format;
 }

@@ -1,5 +1,7 @@
 #include "platform/richtext/model/RVStyle.h"
 
+#include "platform/richtext/model/DocumentLimits.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTextBlockFormat>
@@ -110,12 +112,16 @@ template <typename Info> int findOrAdd(std::vector<Info>& styles, const Info& w,
 
 int RVStyle::findOrAddTextStyle(const FontInfo& w, int preferred)
 {
-    return findOrAdd(TextStyles, w, preferred);
+    FontInfo inRange = w;
+    limits::bringIntoRange(inRange);
+    return findOrAdd(TextStyles, inRange, preferred);
 }
 
 int RVStyle::findOrAddParaStyle(const ParaInfo& w, int preferred)
 {
-    return findOrAdd(ParaStyles, w, preferred);
+    ParaInfo inRange = w;
+    limits::bringIntoRange(inRange);
+    return findOrAdd(ParaStyles, inRange, preferred);
 }
 
 QTextCharFormat RVStyle::charFormat(int no) const
