@@ -1,5 +1,6 @@
 #include "platform/richtext/editor/DBRichViewEdit.h"
 
+#include "platform/richtext/editor/IncomingContent.h"
 #include "platform/richtext/format/DocumentFormat.h"
 
 #include "platform/db/Field.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QFile>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -390,20 +393,79 @@ void DBRichViewEdit::storeField(db::Field* field)
     field->setAsBytes(saveDocument());
 }
 
+bool DBRichViewEdit::pasteMimeData(const QMimeData* data, const QString& folder)
+{
+    QScopedValueRollback<QString> base(m_incomingFolder, folder);
+    return insertIncoming(data);
+}
+
 void DBRichViewEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly())
+    insertIncoming(source);
+}
+
+void DBRichViewEdit::dropEvent(QDropEvent* event)
+{
+    // Qt's drop is an editing step of its own, which marks the text changed even when nothing goes in: a drop
+    // that would be refused is refused before it.
+    if (!isReadOnly() && !readIncoming(event->mimeData())) {
+        event->ignore();
+        QDragLeaveEvent leave;
+        QTextEdit::dragLeaveEvent(&leave);
         return;
+    }
+    QTextEdit::dropEvent(event);
+    m_incoming.reset();
+    m_incomingSource = nullptr;
+}
+
+namespace {
+
+/// Data that is a picture and nothing else.
+bool onlyAPicture(const QMimeData& data)
+{
+    return data.hasImage() && !data.hasHtml() && !data.hasText();
+}
+
+} // namespace
+
+bool DBRichViewEdit::readIncoming(const QMimeData* source)
+{
+    m_incoming.reset();
+    m_incomingSource = nullptr;
+    if (!onlyAPicture(*source) && !source->hasUrls())
+        m_incoming = readFormattedContent(*source);
+    const limits::TableLimit limit =
+        m_incoming ? limits::limitOfInsert(textCursor(), *m_incoming) : limits::TableLimit::None;
+    if (limit != limits::TableLimit::None) {
+        m_incoming.reset();
+        ui::dialogs().showError(tableLimitMessage(limit, Language));
+        return false;
+    }
+    m_incomingSource = source;
+    return true;
+}
+
+bool DBRichViewEdit::insertIncoming(const QMimeData* source)
+{
+    if (isReadOnly() || !source)
+        return false;
+    // Read whole first, unless a drop read it already: refused, nothing changes, not even the record's state.
+    if (m_incomingSource != source && !readIncoming(source))
+        return false;
+    const std::unique_ptr<QTextDocument> incoming = std::move(m_incoming);
+    m_incomingSource = nullptr;
     // One editing step: what comes in together with the styles it is given.
     QTextCursor step = textCursor();
     step.beginEditBlock();
-    insertMimeData(source);
+    insertMimeData(source, incoming.get());
     step.endEditBlock();
+    return true;
 }
 
-void DBRichViewEdit::insertMimeData(const QMimeData* source)
+void DBRichViewEdit::insertMimeData(const QMimeData* source, QTextDocument* formatted)
 {
-    if (source->hasImage() && !source->hasHtml() && !source->hasText()) {
+    if (onlyAPicture(*source)) {
         insertPicture(qvariant_cast<QImage>(source->imageData()));
         return;
     }
@@ -427,11 +489,22 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source)
         return;
     }
     const int from = textCursor().selectionStart();
-    QTextEdit::insertFromMimeData(source);
+    QStringList unreadable;
+    if (formatted) {
+        unreadable = takePicturesInto(*formatted, *document(), m_incomingFolder);
+        QTextCursor cursor = textCursor();
+        cursor.insertFragment(QTextDocumentFragment(formatted));
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    } else {
+        QTextEdit::insertFromMimeData(source);
+    }
     const int to = textCursor().position();
     adoptForeignFormats(from, to);
     if (to - from > kLongRun)
         chooseWrapMode();
+    if (!unreadable.isEmpty())
+        ui::dialogs().showMessage(unreadablePicturesMessage(unreadable, Language));
 }
 
 void DBRichViewEdit::keyPressEvent(QKeyEvent* event)
@@ -532,8 +605,11 @@ void DBRichViewEdit::adoptForeignFormats(int from, int to)
         if (current.hasProperty(kParaStyleProperty))
             continue;
         const ParaInfo w = paraInfoOf(current);
+        QTextBlockFormat format = m_style->blockFormat(m_style->findOrAddParaStyle(w, 0));
+        // The paragraph stays an item of its list.
+        format.setObjectIndex(current.objectIndex());
         edit.setPosition(block.position());
-        edit.setBlockFormat(m_style->blockFormat(m_style->findOrAddParaStyle(w, 0)));
+        edit.setBlockFormat(format);
     }
     edit.endEditBlock();
 }

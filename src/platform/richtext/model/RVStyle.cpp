@@ -217,8 +217,14 @@ FontInfo fontInfoOf(const QTextCharFormat& format)
     const QStringList families = format.fontFamilies().toStringList();
     if (!families.isEmpty())
         w.FontName = families.first();
-    if (format.fontPointSize() > 0)
+    if (format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        // A heading from HTML or Markdown: Qt shows it at a size relative to the normal text's (and this one before a
+        // point size the format may also have).
+        static constexpr qreal kScales[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        w.Size = qRound(w.Size * kScales[std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6)]);
+    } else if (format.fontPointSize() > 0) {
         w.Size = qRound(format.fontPointSize());
+    }
     w.set(fsBold, format.fontWeight() >= QFont::Bold);
     w.set(fsItalic, format.fontItalic());
     w.set(fsUnderline, format.fontUnderline());
