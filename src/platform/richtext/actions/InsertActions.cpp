@@ -259,7 +259,7 @@ bool RVActionsResource::InsertFile(const QString& fileName)
     }
     QTextCursor cursor = m_editor->textCursor();
     // What the file holds fits a document of its own; with what the text holds already it may not.
-    const limits::TableLimit limit = limits::limitOfInsert(cursor, *import.document());
+    const limits::TableLimit limit = limits::limitOfInsert(cursor, limits::tableLoad(import.document()->rootFrame()));
     if (limit != limits::TableLimit::None) {
         ui::dialogs().showError(tableLimitMessage(limit, Language));
         return false;

@@ -1,6 +1,5 @@
 #include "platform/richtext/editor/DBRichViewEdit.h"
 
-#include "platform/richtext/editor/IncomingContent.h"
 #include "platform/richtext/format/DocumentFormat.h"
 
 #include "platform/db/Field.h"
@@ -436,7 +435,7 @@ bool DBRichViewEdit::readIncoming(const QMimeData* source)
     if (!onlyAPicture(*source) && !source->hasUrls())
         m_incoming = readFormattedContent(*source);
     const limits::TableLimit limit =
-        m_incoming ? limits::limitOfInsert(textCursor(), *m_incoming) : limits::TableLimit::None;
+        m_incoming ? limits::limitOfInsert(textCursor(), m_incoming->tables) : limits::TableLimit::None;
     if (limit != limits::TableLimit::None) {
         m_incoming.reset();
         ui::dialogs().showError(tableLimitMessage(limit, Language));
@@ -453,17 +452,18 @@ bool DBRichViewEdit::insertIncoming(const QMimeData* source)
     // Read whole first, unless a drop read it already: refused, nothing changes, not even the record's state.
     if (m_incomingSource != source && !readIncoming(source))
         return false;
-    const std::unique_ptr<QTextDocument> incoming = std::move(m_incoming);
+    const std::optional<FormattedContent> incoming = std::move(m_incoming);
+    m_incoming.reset();
     m_incomingSource = nullptr;
     // One editing step: what comes in together with the styles it is given.
     QTextCursor step = textCursor();
     step.beginEditBlock();
-    insertMimeData(source, incoming.get());
+    insertMimeData(source, incoming ? &*incoming : nullptr);
     step.endEditBlock();
     return true;
 }
 
-void DBRichViewEdit::insertMimeData(const QMimeData* source, QTextDocument* formatted)
+void DBRichViewEdit::insertMimeData(const QMimeData* source, const FormattedContent* formatted)
 {
     if (onlyAPicture(*source)) {
         insertPicture(qvariant_cast<QImage>(source->imageData()));
@@ -491,10 +491,11 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source, QTextDocument* form
     const int from = textCursor().selectionStart();
     QStringList unreadable;
     if (formatted) {
-        unreadable = takePicturesInto(*formatted, *document(), m_incomingFolder);
         QTextCursor cursor = textCursor();
-        cursor.insertFragment(QTextDocumentFragment(formatted));
+        cursor.insertFragment(formatted->fragment);
         setTextCursor(cursor);
+        adoptLists(*document(), from, cursor.position());
+        unreadable = takePictures(*document(), from, cursor.position(), m_incomingFolder);
         ensureCursorVisible();
     } else {
         QTextEdit::insertFromMimeData(source);

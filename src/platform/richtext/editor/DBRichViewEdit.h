@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/richtext/editor/IncomingContent.h"
 #include "platform/richtext/model/DocumentModel.h"
 #include "platform/richtext/model/RVStyle.h"
 
@@ -9,7 +10,7 @@
 #include <QTextEdit>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
 namespace richtext {
 
@@ -135,7 +136,7 @@ private:
     /// Reads and inserts what `source` holds as one editing step; false when refused.
     bool insertIncoming(const QMimeData* source);
     /// Inserts `source`, its formatted content read into `formatted` (none for other data).
-    void insertMimeData(const QMimeData* source, QTextDocument* formatted);
+    void insertMimeData(const QMimeData* source, const FormattedContent* formatted);
     /// Breaks lines anywhere when the document holds a run longer than kLongRun, at word boundaries otherwise.
     void chooseWrapMode();
     void display(const QByteArray& bytes);
@@ -149,7 +150,7 @@ private:
     QByteArray m_pendingBytes;
     QString m_incomingFolder;
     /// Formatted content read ahead of its insert, and the data it was read from.
-    std::unique_ptr<QTextDocument> m_incoming;
+    std::optional<FormattedContent> m_incoming;
     const QMimeData* m_incomingSource = nullptr;
     int m_lastTextStyle = -1;
     int m_lastParaStyle = -1;

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -65,25 +66,6 @@ QString markListStarts(const QString& html)
         return html;
     result += QStringView(html).mid(done);
     return result;
-}
-
-/// Every list of a document takes the properties of the editor's lists, with the first number marked in its HTML.
-void adoptLists(QTextDocument& document)
-{
-    std::set<QTextList*> lists;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        if (QTextList* list = block.textList())
-            lists.insert(list);
-    for (QTextList* list : lists) {
-        const QTextListFormat format = list->format();
-        ListInfo info = listInfoOf(format);
-        const QString prefix = format.numberPrefix();
-        const qsizetype from = prefix.indexOf(kStartMark);
-        const qsizetype to = prefix.indexOf(kStartMark, from + 1);
-        if (from >= 0 && to > from)
-            info.Start = prefix.mid(from + 1, to - from - 1).toInt();
-        list->setFormat(toListFormat(info));
-    }
 }
 
 /// The bytes of the picture a name points to: data in the name, or a file (a relative name from `folder`).
@@ -162,25 +144,55 @@ void setShownSize(QTextImageFormat& format, QSize own)
 
 } // namespace
 
-std::unique_ptr<QTextDocument> readFormattedContent(const QMimeData& data)
+std::optional<FormattedContent> readFormattedContent(const QMimeData& data)
 {
-    auto document = std::make_unique<QTextDocument>();
-    document->setUndoRedoEnabled(false);
+    // Read into a document of its own where its tables are to be measured before anything goes in.
+    auto measured = [](const std::function<void(QTextDocument&)>& read) {
+        QTextDocument document;
+        document.setUndoRedoEnabled(false);
+        read(document);
+        return FormattedContent{QTextDocumentFragment(&document), limits::tableLoad(document.rootFrame())};
+    };
     const QStringList formats = data.formats();
-    if (!formats.isEmpty() && formats.first() == QLatin1String("text/markdown"))
-        document->setMarkdown(QString::fromUtf8(data.data(QStringLiteral("text/markdown"))));
-    else if (data.hasFormat(QStringLiteral("application/x-qrichtext")))
-        document->setHtml(markListStarts(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") +
-                                         QString::fromUtf8(data.data(QStringLiteral("application/x-qrichtext")))));
+    if (!formats.isEmpty() && formats.first() == QLatin1String("text/markdown")) {
+        const QString markdown = QString::fromUtf8(data.data(QStringLiteral("text/markdown")));
+        return measured([&](QTextDocument& document) { document.setMarkdown(markdown); });
+    }
+    QString html;
+    if (data.hasFormat(QStringLiteral("application/x-qrichtext")))
+        html = QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") +
+               QString::fromUtf8(data.data(QStringLiteral("application/x-qrichtext")));
     else if (data.hasHtml())
-        document->setHtml(markListStarts(data.html()));
+        html = data.html();
     else
-        return nullptr;
-    adoptLists(*document);
-    return document;
+        return std::nullopt;
+    html = markListStarts(html);
+    // Without a table, Qt's reading is all there is to it (a large text goes in no slower than Qt pastes it).
+    static const QRegularExpression table(QStringLiteral(R"(<\s*table\b)"), QRegularExpression::CaseInsensitiveOption);
+    if (!table.match(html).hasMatch())
+        return FormattedContent{QTextDocumentFragment::fromHtml(html), {}};
+    return measured([&](QTextDocument& document) { document.setHtml(html); });
 }
 
-QStringList takePicturesInto(QTextDocument& incoming, QTextDocument& target, const QString& folder)
+void adoptLists(QTextDocument& document, int from, int to)
+{
+    std::set<QTextList*> lists;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next())
+        if (QTextList* list = block.textList())
+            lists.insert(list);
+    for (QTextList* list : lists) {
+        const QTextListFormat format = list->format();
+        ListInfo info = listInfoOf(format);
+        const QString prefix = format.numberPrefix();
+        const qsizetype from = prefix.indexOf(kStartMark);
+        const qsizetype to = prefix.indexOf(kStartMark, from + 1);
+        if (from >= 0 && to > from)
+            info.Start = prefix.mid(from + 1, to - from - 1).toInt();
+        list->setFormat(toListFormat(info));
+    }
+}
+
+QStringList takePictures(QTextDocument& document, int from, int to, const QString& folder)
 {
     struct Place
     {
@@ -189,10 +201,10 @@ QStringList takePicturesInto(QTextDocument& incoming, QTextDocument& target, con
         QTextImageFormat format;
     };
     std::vector<Place> places;
-    for (QTextBlock block = incoming.begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to; block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().isImageFormat())
+            if (fragment.charFormat().isImageFormat() && fragment.position() >= from && fragment.position() < to)
                 places.push_back({fragment.position(), fragment.length(), fragment.charFormat().toImageFormat()});
         }
     std::map<QString, std::optional<TakenPicture>> taken;
@@ -201,13 +213,13 @@ QStringList takePicturesInto(QTextDocument& incoming, QTextDocument& target, con
         const QString name = place.format.name();
         if (taken.count(name))
             continue;
-        const std::optional<TakenPicture> picture = takePicture(name, target, folder);
+        const std::optional<TakenPicture> picture = takePicture(name, document, folder);
         taken.emplace(name, picture);
         if (!picture)
             unreadable << name;
     }
     // From the end, so that taking a picture out moves none of those still to come.
-    QTextCursor edit(&incoming);
+    QTextCursor edit(&document);
     for (auto place = places.rbegin(); place != places.rend(); ++place) {
         edit.setPosition(place->position);
         edit.setPosition(place->position + place->length, QTextCursor::KeepAnchor);

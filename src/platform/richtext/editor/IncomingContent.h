@@ -9,24 +9,38 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <QTextDocumentFragment>
+
+#include <optional>
 
 class QMimeData;
 class QTextDocument;
 
 namespace richtext {
 
-/// The formatted content of clipboard data, in Qt's order of preference: Markdown when it is the data's first form,
-/// Qt's own rich text, HTML. Nothing when the data holds none of them. Lists keep the number their first item
-/// carries in HTML (`<ol start>`), and every list takes the properties of the editor's lists.
-std::unique_ptr<QTextDocument> readFormattedContent(const QMimeData& data);
+/// Formatted content of clipboard data, read ahead of going in.
+struct FormattedContent
+{
+    QTextDocumentFragment fragment;
+    /// What its tables take of the limits, as if they lay at the top level of a document.
+    limits::TableLoad tables;
+};
 
-/// Gives the pictures of `incoming` to `target`. A picture is read from where its name points: a file (a relative
-/// name from `folder`; none without a folder) or data in the name itself; it keeps its bytes and goes into the
-/// target's resources under a name of its own there, shown at the size its name gave or at its own. A picture the
-/// target holds already (copied within the editor) stays. Pictures that cannot be read are taken out of
-/// `incoming`; their names are returned, once each.
-QStringList takePicturesInto(QTextDocument& incoming, QTextDocument& target, const QString& folder);
+/// The formatted content of clipboard data, in Qt's order of preference: Markdown when it is the data's first form,
+/// Qt's own rich text, HTML. Nothing when the data holds none of them. The first number of an HTML list
+/// (`<ol start>`) is carried for adoptLists.
+std::optional<FormattedContent> readFormattedContent(const QMimeData& data);
+
+/// Gives the lists of the paragraphs of the characters [from, to) the properties of the editor's lists, with the
+/// first number their HTML gave.
+void adoptLists(QTextDocument& document, int from, int to);
+
+/// Reads the pictures of the characters [from, to) of a document into its resources. A picture is read from where
+/// its name points: a file (a relative name from `folder`; none without a folder) or data in the name itself; it
+/// keeps its bytes, takes a name of the document's own and is shown at the size its format gives or at its own. A
+/// picture the document holds already (copied within the editor) stays. Pictures that cannot be read are taken
+/// out; their names are returned, once each.
+QStringList takePictures(QTextDocument& document, int from, int to, const QString& folder);
 
 /// The message refusing what would take a document beyond a limit on its tables, in a language.
 QString tableLimitMessage(limits::TableLimit limit, const QString& language);

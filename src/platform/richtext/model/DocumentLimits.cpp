@@ -96,6 +96,17 @@ void TableLoad::add(const TableLoad& other)
     columns = std::max(columns, other.columns);
 }
 
+TableLoad TableLoad::at(int depth) const
+{
+    TableLoad load = *this;
+    if (nesting == 0)
+        return load;
+    for (int level = 0; level < depth && load.cells <= kMaxTableCells; ++level)
+        load.cells = std::min(load.cells * 4, kMaxTableCells + 1);
+    load.nesting += depth;
+    return load;
+}
+
 TableLimit TableLoad::exceeded() const
 {
     if (columns > kMaxTableColumns)
@@ -135,12 +146,12 @@ int tableDepth(const QTextDocument& document, int position)
     return depth;
 }
 
-TableLimit limitOfInsert(const QTextCursor& at, const QTextDocument& incoming)
+TableLimit limitOfInsert(const QTextCursor& at, const TableLoad& incoming)
 {
-    const QTextDocument& document = *at.document();
-    const TableLoad added = tableLoad(incoming.rootFrame(), tableDepth(document, at.selectionStart()));
-    if (added.nesting == 0)
+    if (incoming.nesting == 0)
         return TableLimit::None;
+    const QTextDocument& document = *at.document();
+    const TableLoad added = incoming.at(tableDepth(document, at.selectionStart()));
     TableLoad load = tableLoad(document.rootFrame(), 0, at.selectionStart(), at.selectionEnd());
     load.add(added);
     return load.exceeded();

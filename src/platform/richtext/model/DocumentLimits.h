@@ -63,6 +63,8 @@ struct TableLoad
     void add(qint64 rows, qint64 columns, int depth);
     /// Adds what another load takes.
     void add(const TableLoad& other);
+    /// What the tables of a load counted at the top level take lying `depth` tables deep.
+    TableLoad at(int depth) const;
     /// The first limit the load goes beyond.
     TableLimit exceeded() const;
 };
@@ -72,9 +74,9 @@ struct TableLoad
 TableLoad tableLoad(const QTextFrame* frame, int depth = 0, int skipFrom = 0, int skipTo = 0);
 /// How many tables deep a position of a document lies.
 int tableDepth(const QTextDocument& document, int position);
-/// The limit that inserting `incoming` at the cursor, over its selection, would take the document's tables beyond;
-/// None when it brings no table.
-TableLimit limitOfInsert(const QTextCursor& at, const QTextDocument& incoming);
+/// The limit that inserting content at the cursor, over its selection, would take the document's tables beyond, the
+/// content's tables taking `incoming` at the top level; None when it brings no table.
+TableLimit limitOfInsert(const QTextCursor& at, const TableLoad& incoming);
 /// The limit that a new table of rows x columns at the cursor would take the document's tables beyond.
 TableLimit limitOfNewTable(const QTextCursor& at, int rows, int columns);
 /// The limit that changing a table of the cursor's document from its size to rows x columns would go beyond.
