@@ -413,9 +413,20 @@ void DBRichViewEdit::dropEvent(QDropEvent* event)
         QTextEdit::dragLeaveEvent(&leave);
         return;
     }
-    QTextEdit::dropEvent(event);
+    {
+        QScopedValueRollback<bool> dropping(m_dropping, true);
+        QTextEdit::dropEvent(event);
+    }
     m_incoming.reset();
     m_incomingSource = nullptr;
+    showUnreadablePictures();
+}
+
+void DBRichViewEdit::showUnreadablePictures()
+{
+    // Once the editing step is over, so that the text shows what came in behind the message.
+    if (!m_dropping && !m_unreadablePictures.isEmpty())
+        ui::dialogs().showMessage(unreadablePicturesMessage(std::exchange(m_unreadablePictures, {}), Language));
 }
 
 namespace {
@@ -460,6 +471,7 @@ bool DBRichViewEdit::insertIncoming(const QMimeData* source)
     step.beginEditBlock();
     insertMimeData(source, incoming ? &*incoming : nullptr);
     step.endEditBlock();
+    showUnreadablePictures();
     return true;
 }
 
@@ -489,13 +501,12 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source, const FormattedCont
         return;
     }
     const int from = textCursor().selectionStart();
-    QStringList unreadable;
     if (formatted) {
         QTextCursor cursor = textCursor();
         cursor.insertFragment(formatted->fragment);
         setTextCursor(cursor);
         adoptLists(*document(), from, cursor.position());
-        unreadable = takePictures(*document(), from, cursor.position(), m_incomingFolder);
+        m_unreadablePictures = takePictures(*document(), from, cursor.position(), m_incomingFolder);
         ensureCursorVisible();
     } else {
         QTextEdit::insertFromMimeData(source);
@@ -504,8 +515,6 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source, const FormattedCont
     adoptForeignFormats(from, to);
     if (to - from > kLongRun)
         chooseWrapMode();
-    if (!unreadable.isEmpty())
-        ui::dialogs().showMessage(unreadablePicturesMessage(unreadable, Language));
 }
 
 void DBRichViewEdit::keyPressEvent(QKeyEvent* event)

@@ -137,6 +137,8 @@ private:
     bool insertIncoming(const QMimeData* source);
     /// Inserts `source`, its formatted content read into `formatted` (none for other data).
     void insertMimeData(const QMimeData* source, const FormattedContent* formatted);
+    /// Names the pictures the last insert could not read, in a message.
+    void showUnreadablePictures();
     /// Breaks lines anywhere when the document holds a run longer than kLongRun, at word boundaries otherwise.
     void chooseWrapMode();
     void display(const QByteArray& bytes);
@@ -152,6 +154,8 @@ private:
     /// Formatted content read ahead of its insert, and the data it was read from.
     std::optional<FormattedContent> m_incoming;
     const QMimeData* m_incomingSource = nullptr;
+    QStringList m_unreadablePictures;
+    bool m_dropping = false;
     int m_lastTextStyle = -1;
     int m_lastParaStyle = -1;
 };
