@@ -184,10 +184,10 @@ void adoptLists(QTextDocument& document, int from, int to)
         const QTextListFormat format = list->format();
         ListInfo info = listInfoOf(format);
         const QString prefix = format.numberPrefix();
-        const qsizetype from = prefix.indexOf(kStartMark);
-        const qsizetype to = prefix.indexOf(kStartMark, from + 1);
-        if (from >= 0 && to > from)
-            info.Start = prefix.mid(from + 1, to - from - 1).toInt();
+        const qsizetype opening = prefix.indexOf(kStartMark);
+        const qsizetype closing = prefix.indexOf(kStartMark, opening + 1);
+        if (opening >= 0 && closing > opening)
+            info.Start = prefix.mid(opening + 1, closing - opening - 1).toInt();
         list->setFormat(toListFormat(info));
     }
 }
