@@ -1,4 +1,5 @@
 #include "platform/richtext/format/DocumentFormat.h"
+#include "platform/richtext/model/DocumentLimits.h"
 #include "platform/richtext/format/DocumentText.h"
 
 #include <QBuffer>
@@ -188,7 +189,7 @@ TEST(DocumentFormatTest, WhatTheEditorsCanMakeIsReadBack)
     const RichDocument back = DocumentFormat::read(DocumentFormat::write(d));
     EXPECT_EQ(back.styles.TextStyles[3].Size, 0);
     EXPECT_EQ(back.styles.TextStyles[5].Size, 5000);
-    EXPECT_EQ(back.styles.ParaStyles[1].LeftIndent, 250000);
+    EXPECT_EQ(back.styles.ParaStyles[1].LeftIndent, limits::kMaxLength); // an indent within the range of indents
     // Shown within what a font can take.
     EXPECT_EQ(back.styles.charFormat(3).fontPointSize(), 1);
     EXPECT_EQ(back.styles.charFormat(4).fontPointSize(), 1);
@@ -415,6 +416,70 @@ RichDocument everything()
     return d;
 }
 
+/// Writes the paragraphs of a stored document.
+using Body = std::function<void(QDataStream&)>;
+
+/// One paragraph of text in text style 0, an item of list `list` (-1: none), after a line `lineWidth` thick.
+Body lineAndText(int lineWidth, const char* text, int list = -1)
+{
+    return [=](QDataStream& s) {
+        s << quint32(2) << qint32(0) << qint32(-1) << quint32(1) << quint8(ItemKind::HLine) << qint32(lineWidth)
+          << quint32(0);
+        s << qint32(0) << qint32(list) << quint32(1) << quint8(ItemKind::Text) << qint32(0) << QString::fromUtf8(text)
+          << QString();
+    };
+}
+
+/// One paragraph holding a table of rows x columns whose first cell, the only one listed, holds `cell`'s paragraphs.
+Body tableOf(int rows, int columns, const Body& cell, const TableInfo& t = TableInfo(), const CellInfo& c = CellInfo())
+{
+    return [=](QDataStream& s) {
+        s << quint32(1) << qint32(0) << qint32(-1) << quint32(1) << quint8(ItemKind::Table);
+        s << qint32(rows) << qint32(columns) << qint32(t.Width) << quint8(t.Alignment) << qint32(t.BorderWidth)
+          << quint32(t.BorderColor) << qint32(t.CellSpacing) << qint32(t.CellPadding) << quint32(t.Background);
+        s << quint32(1) << qint32(0) << qint32(0) << qint32(1) << qint32(1) << quint8(c.BorderSides)
+          << qint32(c.BorderWidth) << quint32(c.BorderColor) << qint32(c.Padding) << qint32(c.Width) << quint8(c.VAlign)
+          << quint32(c.Background);
+        cell(s);
+    };
+}
+
+/// `depth` tables within each other, each of one cell, the innermost holding a paragraph of text.
+Body nested(int depth)
+{
+    return depth == 0 ? lineAndText(1, "core") : tableOf(1, 1, nested(depth - 1));
+}
+
+/// A document of the current version as a writer that kept no limits stored it: one text style and one paragraph
+/// style as given, a list of the kind given, then the paragraphs of `body`. For documents the writer refuses to
+/// write, or writes otherwise.
+QByteArray storedWithoutLimits(const Body& body, const FontInfo& f = FontInfo(), const ParaInfo& p = ParaInfo(),
+                               const ListInfo& list = ListInfo())
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s.writeRawData("RVDOC\r\n\x1a", 8);
+    s << quint16(2);
+    s << quint32(1) << f.StyleName << f.FontName << qint32(f.Size) << quint8(f.Style) << quint32(f.color)
+      << quint32(f.BackColor) << qint32(f.Charset) << f.Jump << f.Standard << quint8(f.StyleEx) << quint8(f.Script)
+      << qint32(f.CharSpacing);
+    s << quint32(1) << p.StyleName << qint32(p.Alignment) << qint32(p.LeftIndent) << quint32(p.Background) << p.Standard
+      << qint32(p.RightIndent) << qint32(p.FirstIndent) << qint32(p.SpaceBefore) << qint32(p.SpaceAfter)
+      << qint32(p.LineSpacing) << quint8(p.Border.Sides) << qint32(p.Border.Width) << quint32(p.Border.color)
+      << qint32(p.Border.Padding) << quint8(p.Tabs.empty() ? 0 : 4);
+    if (!p.Tabs.empty()) {
+        s << quint32(p.Tabs.size());
+        for (int tab : p.Tabs)
+            s << qint32(tab);
+    }
+    s << quint32(0) << quint32(0);                                                    // properties, pictures
+    s << quint32(1) << quint8(list.Kind) << qint32(list.Level) << qint32(list.Start); // lists
+    s << quint32(kNoColor) << qint32(-1) << quint8(bpCentered);                       // background
+    body(s);
+    return bytes;
+}
+
 } // namespace
 
 TEST(DocumentFormatTest, VersionOneDocumentsStillLoad)
@@ -510,23 +575,8 @@ TEST(DocumentFormatTest, DamagedOrHostileDocumentsAreRefused)
         return DocumentFormat::write(d);
     };
     auto outer = [](RichDocument& d) -> DocumentTable& { return *d.paragraphs[5].items[0].table; };
-    QByteArray deep;
-    {
-        RichDocument d = everything();
-        std::vector<DocumentParagraph> body = {paragraph(0, {text(0, "core")})};
-        for (int depth = 0; depth <= DocumentFormat::kMaxNesting; ++depth) {
-            auto t = std::make_shared<DocumentTable>();
-            DocumentCell cell;
-            cell.paragraphs = body;
-            t->cells = {cell};
-            DocumentItem item;
-            item.kind = ItemKind::Table;
-            item.table = t;
-            body = {paragraph(0, {item})};
-        }
-        d.paragraphs = body;
-        deep = DocumentFormat::write(d);
-    }
+    // Tables beyond the limits, which the writer refuses to write.
+    const Body tooLarge = tableOf(256, 1, tableOf(64, 64, lineAndText(1, "x")));
     const struct
     {
         const char* what;
@@ -537,31 +587,204 @@ TEST(DocumentFormatTest, DamagedOrHostileDocumentsAreRefused)
         {"a span past the last column", with([&](RichDocument& d) { outer(d).cells[1].columnSpan = 2; }), "a table"},
         {"a cell outside the table", with([&](RichDocument& d) { outer(d).cells[2].row = 3; }), "a table"},
         {"overlapping cells", with([&](RichDocument& d) { outer(d).cells[1].column = 1; }), "overlap"},
-        {"a huge table", with([&](RichDocument& d) { outer(d).rows = 100000, outer(d).columns = 100000; }), "a table"},
-        {"too many columns", with([&](RichDocument& d) { outer(d).columns = 65; }), "a table"},
-        {"tables too large together", with([&](RichDocument& d) {
-             auto& inner = *outer(d).cells[1].paragraphs[1].items[0].table;
-             inner.rows = 256, inner.columns = 64, outer(d).rows = 256;
-         }),
-         "too large"},
+        {"a huge table", storedWithoutLimits(tableOf(100000, 100000, lineAndText(1, "x"))), "a table"},
+        {"too many columns", storedWithoutLimits(tableOf(1, 65, lineAndText(1, "x"))), "a table"},
+        {"tables too large together", storedWithoutLimits(tooLarge), "too large"},
         {"a table beside text", with([&](RichDocument& d) { d.paragraphs[5].items.push_back(text(0, "x")); }),
          "shares"},
-        {"tables nested too deep", deep, "nested too deep"},
+        {"tables nested too deep", storedWithoutLimits(nested(limits::kMaxNesting + 1)), "nested too deep"},
         {"a missing list", with([](RichDocument& d) { d.paragraphs[1].listIndex = 2; }), "a paragraph"},
         {"a missing background picture", with([](RichDocument& d) { d.background.pictureIndex = 2; }), "background"},
         {"an unknown list kind", with([](RichDocument& d) { d.lists[0].Kind = 8; }), "a list"},
         {"a style with an unknown effect", with([](RichDocument& d) { d.styles.TextStyles[1].StyleEx = 4; }),
          "a text style"},
-        {"an impossible line spacing", with([](RichDocument& d) { d.styles.ParaStyles[1].LineSpacing = 0; }),
-         "a paragraph style"},
         {"a picture that is none", with([](RichDocument& d) { d.pictures[1].encoded = "not a picture"; }), "picture"},
     };
     for (const auto& c : cases)
         expectRefused(c.what, c.bytes, c.reason);
+    // Just within the limits, read.
+    EXPECT_NO_THROW(DocumentFormat::read(storedWithoutLimits(nested(limits::kMaxNesting))));
+    EXPECT_NO_THROW(
+        DocumentFormat::read(storedWithoutLimits(tableOf(1, limits::kMaxTableColumns, lineAndText(1, "x")))));
     // Cut anywhere, the whole document is refused.
     const QByteArray whole = DocumentFormat::write(everything());
     for (int length = 0; length < whole.size(); length += 7)
         EXPECT_THROW(DocumentFormat::read(whole.left(length)), DocumentError) << length;
+}
+
+namespace {
+
+/// A value of a read document that the tests below check.
+using Value = std::function<int(const RichDocument&)>;
+
+const DocumentTable& firstTable(const RichDocument& d)
+{
+    for (const DocumentParagraph& p : d.paragraphs)
+        if (p.items.size() == 1 && p.items[0].table)
+            return *p.items[0].table;
+    static const DocumentTable none;
+    ADD_FAILURE() << "no table";
+    return none;
+}
+
+/// The first line item in the first cell of the first table of a document.
+const DocumentItem& firstLine(const RichDocument& d)
+{
+    for (const DocumentParagraph& p : firstTable(d).cells.at(0).paragraphs)
+        for (const DocumentItem& item : p.items)
+            if (item.kind == ItemKind::HLine)
+                return item;
+    static const DocumentItem none;
+    ADD_FAILURE() << "no line";
+    return none;
+}
+
+} // namespace
+
+TEST(DocumentFormatTest, ValuesStoredOutOfTheirRangesAreReadIntoThem)
+{
+    // As this build stored them before every value was kept within its range: the reader refused such a text.
+    FontInfo wide;
+    wide.CharSpacing = 2000;
+    ParaInfo para;
+    para.LineSpacing = 2000;
+    para.LeftIndent = 200000;
+    para.RightIndent = 200000;
+    para.FirstIndent = -200000;
+    para.SpaceBefore = 200000;
+    para.SpaceAfter = 200000;
+    para.Border = {bsAll, 2000, 0x000000, 2000};
+    para.Tabs = {50, 200000, 300000};
+    const TableInfo table{200000, 0, 2000, 0x000000, 2000, 2000, kNoColor};
+    const CellInfo cell{bsAll, 2000, 0x000000, 2000, 200000, cvDefault, kNoColor};
+    const QByteArray stored = storedWithoutLimits(tableOf(2, 2, lineAndText(2000, "in range", 0), table, cell), wide,
+                                                  para, ListInfo{lkDecimal, 20, 200000});
+    keepAsSeed("out-of-range.rvdoc", stored);
+
+    const RichDocument back = DocumentFormat::read(stored);
+    const struct
+    {
+        const char* what;
+        Value value;
+        int expected;
+    } cases[] = {
+        {"letter spacing", [](auto& d) { return d.styles.TextStyles[0].CharSpacing; }, limits::kMaxLine},
+        {"line spacing", [](auto& d) { return d.styles.ParaStyles[0].LineSpacing; }, limits::kMaxLineSpacing},
+        {"left indent", [](auto& d) { return d.styles.ParaStyles[0].LeftIndent; }, limits::kMaxLength},
+        {"right indent", [](auto& d) { return d.styles.ParaStyles[0].RightIndent; }, limits::kMaxLength},
+        {"first-line indent", [](auto& d) { return d.styles.ParaStyles[0].FirstIndent; }, -limits::kMaxLength},
+        {"space before", [](auto& d) { return d.styles.ParaStyles[0].SpaceBefore; }, limits::kMaxLength},
+        {"space after", [](auto& d) { return d.styles.ParaStyles[0].SpaceAfter; }, limits::kMaxLength},
+        {"paragraph border", [](auto& d) { return d.styles.ParaStyles[0].Border.Width; }, limits::kMaxLine},
+        {"paragraph padding", [](auto& d) { return d.styles.ParaStyles[0].Border.Padding; }, limits::kMaxLine},
+        {"tab stops", [](auto& d) { return int(d.styles.ParaStyles[0].Tabs.size()); }, 2},
+        {"last tab stop", [](auto& d) { return d.styles.ParaStyles[0].Tabs.back(); }, limits::kMaxLength},
+        {"table width", [](auto& d) { return firstTable(d).info.Width; }, limits::kMaxLength},
+        {"table border", [](auto& d) { return firstTable(d).info.BorderWidth; }, limits::kMaxLine},
+        {"cell spacing", [](auto& d) { return firstTable(d).info.CellSpacing; }, limits::kMaxLine},
+        {"cell padding", [](auto& d) { return firstTable(d).info.CellPadding; }, limits::kMaxLine},
+        {"cell border", [](auto& d) { return firstTable(d).cells[0].info.BorderWidth; }, limits::kMaxLine},
+        {"padding of a cell", [](auto& d) { return firstTable(d).cells[0].info.Padding; }, limits::kMaxLine},
+        {"cell width", [](auto& d) { return firstTable(d).cells[0].info.Width; }, limits::kMaxLength},
+        {"line", [](auto& d) { return firstLine(d).hline.Width; }, limits::kMaxLine},
+        {"list level", [](auto& d) { return d.lists[0].Level; }, kMaxListLevel},
+        {"list start", [](auto& d) { return d.lists[0].Start; }, limits::kMaxLength},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value(back), c.expected) << c.what;
+
+    // The text opens in an editor (whose table has its styles, so that their numbers stay) and is stored again as
+    // it reads.
+    RVStyle editorTable = back.styles;
+    QTextDocument document;
+    DocumentFormat::insertMerged(back, document, editorTable);
+    EXPECT_TRUE(document.toPlainText().contains(QLatin1String("in range")));
+    const RichDocument again =
+        DocumentFormat::read(DocumentFormat::write(DocumentFormat::capture(document, editorTable, {})));
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value(again), c.expected) << c.what << ", stored again";
+}
+
+TEST(DocumentFormatTest, TheWriterWritesNothingTheReaderRefuses)
+{
+    // Values beyond their ranges are written within them.
+    const struct
+    {
+        const char* what;
+        std::function<void(RichDocument&)> change;
+        Value value;
+        int expected;
+    } values[] = {
+        {"letter spacing", [](auto& d) { d.styles.TextStyles[1].CharSpacing = -2000; },
+         [](auto& d) { return d.styles.TextStyles[1].CharSpacing; }, -limits::kMaxLine},
+        {"line spacing", [](auto& d) { d.styles.ParaStyles[1].LineSpacing = 2000; },
+         [](auto& d) { return d.styles.ParaStyles[1].LineSpacing; }, limits::kMaxLineSpacing},
+        {"right indent", [](auto& d) { d.styles.ParaStyles[1].RightIndent = 200000; },
+         [](auto& d) { return d.styles.ParaStyles[1].RightIndent; }, limits::kMaxLength},
+        {"first-line indent", [](auto& d) { d.styles.ParaStyles[1].FirstIndent = -200000; },
+         [](auto& d) { return d.styles.ParaStyles[1].FirstIndent; }, -limits::kMaxLength},
+        {"border", [](auto& d) { d.styles.ParaStyles[1].Border.Width = 2000; },
+         [](auto& d) { return d.styles.ParaStyles[1].Border.Width; }, limits::kMaxLine},
+        {"table width", [](auto& d) { d.paragraphs[5].items[0].table->info.Width = 200000; },
+         [](auto& d) { return firstTable(d).info.Width; }, limits::kMaxLength},
+        {"cell spacing", [](auto& d) { d.paragraphs[5].items[0].table->info.CellSpacing = 2000; },
+         [](auto& d) { return firstTable(d).info.CellSpacing; }, limits::kMaxLine},
+        {"cell padding", [](auto& d) { d.paragraphs[5].items[0].table->cells[0].info.Padding = 2000; },
+         [](auto& d) { return firstTable(d).cells[0].info.Padding; }, limits::kMaxLine},
+        {"line", [](auto& d) { d.paragraphs[4].items[0].hline.Width = 2000; },
+         [](auto& d) { return d.paragraphs[4].items[0].hline.Width; }, limits::kMaxLine},
+        {"picture", [](auto& d) { d.paragraphs[6].items[0].width = 100000; },
+         [](auto& d) { return d.paragraphs[6].items[0].width; }, kMaxPictureSide},
+        {"list start", [](auto& d) { d.lists[0].Start = -200000; }, [](auto& d) { return d.lists[0].Start; },
+         -limits::kMaxLength},
+    };
+    for (const auto& c : values) {
+        RichDocument d = everything();
+        c.change(d);
+        try {
+            EXPECT_EQ(c.value(DocumentFormat::read(DocumentFormat::write(d))), c.expected) << c.what;
+        } catch (const DocumentError& error) {
+            ADD_FAILURE() << c.what << ": " << error.message().toStdString();
+        }
+    }
+
+    // Tables beyond a limit are not written at all.
+    auto tableParagraph = [](int rows, int columns, std::vector<DocumentParagraph> cell) {
+        auto t = std::make_shared<DocumentTable>();
+        t->rows = rows;
+        t->columns = columns;
+        DocumentCell first;
+        first.paragraphs = std::move(cell);
+        t->cells = {first};
+        DocumentItem item;
+        item.kind = ItemKind::Table;
+        item.table = t;
+        return paragraph(0, {item});
+    };
+    std::vector<DocumentParagraph> deep = {paragraph(0, {text(0, "core")})};
+    for (int depth = 0; depth <= limits::kMaxNesting; ++depth)
+        deep = {tableParagraph(1, 1, deep)};
+    const struct
+    {
+        const char* what;
+        std::vector<DocumentParagraph> paragraphs;
+        const char* reason;
+    } structures[] = {
+        {"10,000 x 2", {tableParagraph(10000, 2, {paragraph(0, {})})}, "too large"},
+        {"1 x 65", {tableParagraph(1, 65, {paragraph(0, {})})}, "65"},
+        {"nested 5 deep", deep, "deep"},
+    };
+    for (const auto& c : structures) {
+        RichDocument d = sample();
+        d.paragraphs = c.paragraphs;
+        try {
+            const QByteArray written = DocumentFormat::write(d);
+            ADD_FAILURE() << c.what << " was written";
+            expectRefused(c.what, written, "damaged");
+        } catch (const DocumentError& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String("cannot be stored"))) << error.message().toStdString();
+        }
+    }
 }
 
 TEST(DocumentFormatTest, APictureBeyondTheLimitStoredEarlierIsReadScaledDown)

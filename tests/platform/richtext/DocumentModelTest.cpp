@@ -171,3 +171,30 @@ TEST(DocumentModelTest, PicturesBeyondTheLimitAreFittedWithTheirShape)
         EXPECT_EQ(pictureFits(c.size), c.size == c.fitted);
     }
 }
+
+TEST(DocumentModelTest, ALineInACellIsLaidOutBeforeItsTableEverWas)
+{
+    // As a stored document is built: the table and the line in its cell first, laid out once at the end (the line
+    // asked the table for its laid-out width then, which it did not have yet).
+    QTextDocument document;
+    registerDocumentObjects(&document);
+    document.setTextWidth(600);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    TableInfo t;
+    t.Width = -50;
+    t.CellPadding = 3;
+    QTextTable* outer = cursor.insertTable(1, 2, toTableFormat(t));
+    QTextCursor inCell = outer->cellAt(0, 1).firstCursorPosition();
+    QTextTable* inner = inCell.insertTable(1, 1, toTableFormat(TableInfo()));
+    QTextCursor deepest = inner->cellAt(0, 0).firstCursorPosition();
+    insertHLine(deepest, HLineInfo{2, 0x000000});
+    cursor.endEditBlock();
+
+    const QTextBlock line = document.findBlock(inner->cellAt(0, 0).firstPosition());
+    ASSERT_TRUE(hlineInfoOf(line.begin().fragment().charFormat()).has_value());
+    // As wide as its cell's share of the tables around it: half of the text's width, half of that, less paddings.
+    const qreal width = document.documentLayout()->blockBoundingRect(line).width();
+    EXPECT_GT(width, 100);
+    EXPECT_LT(width, 160);
+}

@@ -1,5 +1,7 @@
 #include "ActionsFixture.h"
 
+#include "support/TestFiles.h"
+
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QTextFragment>
@@ -24,14 +26,7 @@ protected:
         newUndoSteps();
     }
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return testsupport::writeFile(folder, name, bytes); }
 
     /// A document of our own format: "own" in bold, a 1 x 2 table and a picture.
     QByteArray ownDocument()

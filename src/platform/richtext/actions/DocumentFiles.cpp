@@ -123,12 +123,10 @@ std::unique_ptr<QMimeData> importedData(FileKind kind, const QByteArray& bytes)
         data->setHtml(decoder.isValid() ? decoder.decode(bytes) : decodeText(bytes));
         break;
     }
-    case FileKind::Markdown: {
-        QTextDocument converted;
-        converted.setMarkdown(decodeText(bytes));
-        data->setHtml(converted.toHtml());
+    case FileKind::Markdown:
+        // As Markdown, which the editor reads as Qt does (headings, lists, code), not in a font of HTML's.
+        data->setData(QStringLiteral("text/markdown"), decodeText(bytes).toUtf8());
         break;
-    }
     case FileKind::PlainText:
         data->setText(decodeText(bytes));
         break;

@@ -173,10 +173,15 @@ bool RVActionsResource::openFile(const QString& path)
         return false;
     }
     if (kind != FileKind::Document) {
-        // As a paste over the whole document: one editing step, the record modified as by typing.
+        // As a paste over the whole document: one editing step, the record modified as by typing; pictures named
+        // relative to the file come from its folder. Refused, nothing changes.
         const std::unique_ptr<QMimeData> data = importedData(kind, bytes);
+        const QTextCursor before = m_editor->textCursor();
         m_editor->selectAll();
-        m_editor->pasteMimeData(data.get());
+        if (!m_editor->pasteMimeData(data.get(), QFileInfo(path).absolutePath())) {
+            m_editor->setTextCursor(before);
+            return false;
+        }
         FileName.clear();
         return true;
     }

@@ -5,6 +5,7 @@
 #include "platform/richtext/actions/ActionIcons.h"
 #include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/editor/IncomingContent.h"
 #include "platform/richtext/format/DocumentFormat.h"
 #include "platform/richtext/languages/Languages.h"
 #include "platform/shell/AddressOpener.h"
@@ -67,23 +68,18 @@ public:
         registerDocumentObjects(document());
     }
 
-    /// Reads the file's contents; throws DocumentError when a document of our format cannot be read.
-    void read(DocumentKind kind, const QByteArray& bytes)
+    /// Reads the file's contents, pictures named relative to it from `folder`; throws DocumentError when a
+    /// document of our format cannot be read. False when the contents are refused (with a message).
+    bool read(DocumentKind kind, const QByteArray& bytes, const QString& folder)
     {
         if (kind == DocumentKind::Own) {
             loadDocument(bytes);
-            return;
-        }
-        QString html = QString::fromUtf8(bytes);
-        if (kind == DocumentKind::Markdown) {
-            QTextDocument markdown;
-            markdown.setMarkdown(html);
-            html = markdown.toHtml();
+            return true;
         }
         // As pasted: formats from outside take the styles that show them.
-        QMimeData data;
-        data.setHtml(html);
-        insertFromMimeData(&data);
+        const std::unique_ptr<QMimeData> data =
+            importedData(kind == DocumentKind::Markdown ? FileKind::Markdown : FileKind::Html, bytes);
+        return pasteMimeData(data.get(), folder);
     }
 
     /// The whole of what was read, its pictures given to `target` under names of their own there.
@@ -254,12 +250,20 @@ bool RVActionsResource::InsertFile(const QString& fileName)
     // The others are read into a document of their own first (styles merged into the editor's table, formats
     // from outside given styles), so that nothing changes when they cannot be read.
     Importer import(m_editor->rvStyle());
+    import.Language = Language;
     try {
-        import.read(kind, bytes);
+        if (!import.read(kind, bytes, QFileInfo(fileName).absolutePath()))
+            return false;
     } catch (const DocumentError& error) {
         return refuse(error.message());
     }
     QTextCursor cursor = m_editor->textCursor();
+    // What the file holds fits a document of its own; with what the text holds already it may not.
+    const limits::TableLimit limit = limits::limitOfInsert(cursor, limits::tableLoad(import.document()->rootFrame()));
+    if (limit != limits::TableLimit::None) {
+        ui::dialogs().showError(tableLimitMessage(limit, Language));
+        return false;
+    }
     cursor.beginEditBlock();
     cursor.insertFragment(import.fragmentFor(*m_editor->document()));
     cursor.endEditBlock();

@@ -69,6 +69,7 @@ void RVActionsResource::setEditor(DBRichViewEdit* editor)
     updateActionStates();
     if (!editor)
         return;
+    editor->Language = Language;
     showTableGrid(gridShown);
     m_editorConnections << connect(editor, &DBRichViewEdit::curTextStyleChanged, this, &RVActionsResource::updateChecks)
                         << connect(editor, &DBRichViewEdit::curParaStyleChanged, this, &RVActionsResource::updateChecks)
@@ -183,6 +184,9 @@ void RVActionsResource::Localize()
     // Entries of the actions' own submenus take dialog texts by key.
     for (QAction* entry : m_caseMenu->actions())
         entry->setText(Text(entry->property("textKey").toString()));
+    // The editor's own messages too.
+    if (m_editor)
+        m_editor->Language = Language;
 }
 
 DialogContext RVActionsResource::texts() const

@@ -4,6 +4,7 @@
 #include "platform/richtext/actions/DocumentFiles.h"
 #include "platform/richtext/actions/EditCommands.h"
 #include "platform/richtext/actions/PasteFormats.h"
+#include "platform/richtext/model/DocumentLimits.h"
 #include "platform/richtext/model/RVStyle.h"
 
 #include <QFont>
@@ -258,6 +259,8 @@ private:
     void fillColor();
     /// Shows or hides the dotted grid of borderless tables over the editor.
     void showTableGrid(bool shown);
+    /// Whether a table command is refused for going beyond a limit on tables, which a message then names.
+    bool refusedBeyondLimit(limits::TableLimit limit);
 
     QAction* add(const char* name, bool checkable = false);
     /// Marks actions that edit the text: enabled only while the editor is editable.

@@ -7,6 +7,8 @@
 #include "platform/richtext/actions/TableGridOverlay.h"
 #include "platform/richtext/dialogs/RichDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/editor/IncomingContent.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -207,6 +209,8 @@ void RVActionsResource::connectTableActions()
         if (!v)
             return;
         QTextCursor cursor = m_editor->textCursor();
+        if (refusedBeyondLimit(limits::limitOfNewTable(cursor, v->rows, v->columns)))
+            return;
         // The cells start in the paragraph and text style at the caret (a page break stays where it was set).
         const RVStyle* style = m_editor->rvStyle();
         cursor.beginEditBlock();
@@ -217,15 +221,25 @@ void RVActionsResource::connectTableActions()
         m_editor->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
     });
 
-    // Inserting as many rows or columns as are selected, before or after them.
-    onCells(rvActionTableInsertColLeft1,
-            [](CellRange& r, QTextCursor&, bool) { r.table->insertColumns(r.column, r.columns); });
-    onCells(rvActionTableInsertColRight1,
-            [](CellRange& r, QTextCursor&, bool) { r.table->insertColumns(r.column + r.columns, r.columns); });
-    onCells(rvActionTableInsertRowsAbove1,
-            [](CellRange& r, QTextCursor&, bool) { r.table->insertRows(r.row, r.rows); });
-    onCells(rvActionTableInsertRowsBelow1,
-            [](CellRange& r, QTextCursor&, bool) { r.table->insertRows(r.row + r.rows, r.rows); });
+    // Inserting as many rows or columns as are selected, before or after them. Refused beyond the limits on tables
+    // before the edit starts: an edit that changes nothing still marks the text changed.
+    auto onGrowing = [this, on](QAction* action, bool rows, std::function<void(CellRange&)> edit) {
+        on(action, [this, rows, edit](bool) {
+            if (!m_editor || m_editor->isReadOnly())
+                return;
+            const QTextCursor cursor = m_editor->textCursor();
+            const CellRange r = cellRange(cursor);
+            if (!r.table || refusedBeyondLimit(limits::limitOfResize(cursor, r.table->rows() + (rows ? r.rows : 0),
+                                                                     r.table->columns() + (rows ? 0 : r.columns))))
+                return;
+            editCells(m_editor, [&](CellRange& range, QTextCursor&) { edit(range); });
+        });
+    };
+    onGrowing(rvActionTableInsertColLeft1, false, [](CellRange& r) { r.table->insertColumns(r.column, r.columns); });
+    onGrowing(rvActionTableInsertColRight1, false,
+              [](CellRange& r) { r.table->insertColumns(r.column + r.columns, r.columns); });
+    onGrowing(rvActionTableInsertRowsAbove1, true, [](CellRange& r) { r.table->insertRows(r.row, r.rows); });
+    onGrowing(rvActionTableInsertRowsBelow1, true, [](CellRange& r) { r.table->insertRows(r.row + r.rows, r.rows); });
     // Deleting every row or column of a table deletes the table.
     onCells(rvActionTableDeleteRows1, [](CellRange& r, QTextCursor&, bool) { r.table->removeRows(r.row, r.rows); });
     onCells(rvActionTableDeleteCols1,
@@ -301,16 +315,10 @@ void RVActionsResource::connectTableActions()
         const std::optional<SplitValues> v = richDialogs().splitCells(initial, Language);
         if (!v)
             return;
-        editCells(m_editor, [&](CellRange& r, QTextCursor&) {
-            // Each selected cell, found again through a cursor inside it: splitting one moves the others.
-            std::vector<QTextCursor> inside;
-            forEachCell(r, [&](QTextTableCell& c) { inside.push_back(c.firstCursorPosition()); });
-            for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
-                const QTextTableCell c = r.table->cellAt(*it);
-                if (c.isValid())
-                    splitCell(r.table, c.row(), c.column(), v->rows, v->columns);
-            }
-        });
+        const QSize size = sizeAfterSplit(range, v->rows, v->columns);
+        if (refusedBeyondLimit(limits::limitOfResize(m_editor->textCursor(), size.height(), size.width())))
+            return;
+        editCells(m_editor, [&](CellRange& r, QTextCursor&) { splitCells(r, v->rows, v->columns); });
     });
     on(rvActionTableProperties1, [this](bool) {
         if (!m_editor || m_editor->isReadOnly())
@@ -327,6 +335,14 @@ void RVActionsResource::connectTableActions()
     });
 
     connect(rvActionTableGrid1, &QAction::toggled, this, &RVActionsResource::showTableGrid);
+}
+
+bool RVActionsResource::refusedBeyondLimit(limits::TableLimit limit)
+{
+    if (limit == limits::TableLimit::None)
+        return false;
+    ui::dialogs().showError(tableLimitMessage(limit, Language));
+    return true;
 }
 
 void RVActionsResource::showTableGrid(bool shown)

@@ -1,5 +1,6 @@
 #include "platform/richtext/actions/TableEditing.h"
 
+#include <QTextDocument>
 #include <QTextTable>
 
 #include <set>
@@ -296,6 +297,33 @@ void splitCell(QTextTable* table, int row, int column, int rows, int columns)
         }
         r += height;
     }
+}
+
+void splitCells(const CellRange& range, int rows, int columns)
+{
+    // Each cell found again through a cursor inside it: splitting one moves the others.
+    std::vector<QTextCursor> inside;
+    forEachCell(range, [&](QTextTableCell& c) { inside.push_back(c.firstCursorPosition()); });
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+        const QTextTableCell c = range.table->cellAt(*it);
+        if (c.isValid())
+            splitCell(range.table, c.row(), c.column(), rows, columns);
+    }
+}
+
+QSize sizeAfterSplit(const CellRange& range, int rows, int columns)
+{
+    // The same cells, empty, with the same spans.
+    QTextDocument copy;
+    copy.setUndoRedoEnabled(false);
+    QTextCursor cursor(&copy);
+    QTextTable* grid = cursor.insertTable(range.table->rows(), range.table->columns());
+    forEachCell({range.table, 0, 0, range.table->rows(), range.table->columns()}, [&](QTextTableCell& c) {
+        if (c.rowSpan() > 1 || c.columnSpan() > 1)
+            grid->mergeCells(c.row(), c.column(), c.rowSpan(), c.columnSpan());
+    });
+    splitCells({grid, range.row, range.column, range.rows, range.columns}, rows, columns);
+    return {grid->columns(), grid->rows()};
 }
 
 } // namespace richtext::tables

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/model/DocumentModel.h"
 
+#include <QSize>
 #include <QTextCursor>
 
 #include <functional>
@@ -56,5 +57,10 @@ void setVerticalAlignment(const CellRange& range, CellVAlign alignment);
 /// Splits the cell at (row, column) into rows x columns cells. A cell that spans fewer rows or columns than asked
 /// gets new ones: rows and columns are inserted and the other cells of the table widened to cover them.
 void splitCell(QTextTable* table, int row, int column, int rows, int columns);
+/// Splits every cell of the range so.
+void splitCells(const CellRange& range, int rows, int columns);
+/// The rows (height) and columns (width) the range's table would have after splitCells, found on a copy of its
+/// grid: the table is not changed.
+QSize sizeAfterSplit(const CellRange& range, int rows, int columns);
 
 } // namespace richtext::tables

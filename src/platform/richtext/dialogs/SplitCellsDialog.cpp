@@ -1,5 +1,7 @@
 #include "platform/richtext/dialogs/SplitCellsDialog.h"
 
+#include "platform/richtext/model/DocumentLimits.h"
+
 #include <QSpinBox>
 
 namespace richtext {
@@ -8,7 +10,7 @@ SplitCellsDialog::SplitCellsDialog(const SplitValues& initial, const QString& la
     : FormDialog(QStringLiteral("split.title"), language, parent)
 {
     m_rows = addSpin(QStringLiteral("split.rows"), 1, 100, initial.rows);
-    m_columns = addSpin(QStringLiteral("split.columns"), 1, 64, initial.columns);
+    m_columns = addSpin(QStringLiteral("split.columns"), 1, limits::kMaxTableColumns, initial.columns);
 }
 
 SplitValues SplitCellsDialog::values() const

@@ -1,5 +1,7 @@
 #include "platform/richtext/dialogs/TableDialog.h"
 
+#include "platform/richtext/model/DocumentLimits.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -7,9 +9,9 @@
 namespace richtext {
 
 namespace {
-// Rows and columns a table may be given at once: enough for any real table, small enough to lay out.
+// Rows a table may be given at once: enough for any real table, small enough to lay out. The command refuses a
+// table beyond the limits of a document.
 constexpr int kMaxRows = 500;
-constexpr int kMaxColumns = 64;
 } // namespace
 
 TableDialog::TableDialog(const TableValues& initial, bool inserting, const QString& language, QWidget* parent)
@@ -20,7 +22,7 @@ TableDialog::TableDialog(const TableValues& initial, bool inserting, const QStri
     const TableInfo& t = initial.table;
     if (inserting) {
         m_rows = addSpin(QStringLiteral("table.rows"), 1, kMaxRows, initial.rows);
-        m_columns = addSpin(QStringLiteral("table.columns"), 1, kMaxColumns, initial.columns);
+        m_columns = addSpin(QStringLiteral("table.columns"), 1, limits::kMaxTableColumns, initial.columns);
     }
     m_autoWidth = addCheck(QStringLiteral("table.autowidth"), t.Width == 0);
     m_width = addSpin(QStringLiteral("table.width"), 1, 10000, t.Width == 0 ? 100 : std::abs(t.Width));

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QFile>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextList>
@@ -399,20 +401,92 @@ void DBRichViewEdit::storeField(db::Field* field)
     field->setAsBytes(saveDocument());
 }
 
+bool DBRichViewEdit::pasteMimeData(const QMimeData* data, const QString& folder)
+{
+    QScopedValueRollback<QString> base(m_incomingFolder, folder);
+    return insertIncoming(data);
+}
+
 void DBRichViewEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly())
+    insertIncoming(source);
+}
+
+void DBRichViewEdit::dropEvent(QDropEvent* event)
+{
+    // Qt's drop is an editing step of its own, which marks the text changed even when nothing goes in: a drop
+    // that would be refused is refused before it.
+    if (!isReadOnly() && !readIncoming(event->mimeData())) {
+        event->ignore();
+        QDragLeaveEvent leave;
+        QTextEdit::dragLeaveEvent(&leave);
         return;
+    }
+    {
+        QScopedValueRollback<bool> dropping(m_dropping, true);
+        QTextEdit::dropEvent(event);
+    }
+    m_incoming.reset();
+    m_incomingSource = nullptr;
+    showUnreadablePictures();
+}
+
+void DBRichViewEdit::showUnreadablePictures()
+{
+    // Once the editing step is over, so that the text shows what came in behind the message.
+    if (!m_dropping && !m_unreadablePictures.isEmpty())
+        ui::dialogs().showMessage(unreadablePicturesMessage(std::exchange(m_unreadablePictures, {}), Language));
+}
+
+namespace {
+
+/// Data that is a picture and nothing else.
+bool onlyAPicture(const QMimeData& data)
+{
+    return data.hasImage() && !data.hasHtml() && !data.hasText();
+}
+
+} // namespace
+
+bool DBRichViewEdit::readIncoming(const QMimeData* source)
+{
+    m_incoming.reset();
+    m_incomingSource = nullptr;
+    if (!onlyAPicture(*source) && !source->hasUrls())
+        m_incoming = readFormattedContent(*source);
+    const limits::TableLimit limit =
+        m_incoming ? limits::limitOfInsert(textCursor(), m_incoming->tables) : limits::TableLimit::None;
+    if (limit != limits::TableLimit::None) {
+        m_incoming.reset();
+        ui::dialogs().showError(tableLimitMessage(limit, Language));
+        return false;
+    }
+    m_incomingSource = source;
+    return true;
+}
+
+bool DBRichViewEdit::insertIncoming(const QMimeData* source)
+{
+    if (isReadOnly() || !source)
+        return false;
+    // Read whole first, unless a drop read it already: refused, nothing changes, not even the record's state.
+    if (m_incomingSource != source && !readIncoming(source))
+        return false;
+    const std::optional<FormattedContent> incoming = std::move(m_incoming);
+    m_incoming.reset();
+    m_incomingSource = nullptr;
     // One editing step: what comes in together with the styles it is given.
     QTextCursor step = textCursor();
     step.beginEditBlock();
-    insertMimeData(source);
+    insertMimeData(source, incoming ? &*incoming : nullptr);
     step.endEditBlock();
+    showUnreadablePictures();
+    return true;
 }
 
-void DBRichViewEdit::insertMimeData(const QMimeData* source)
+void DBRichViewEdit::insertMimeData(const QMimeData* source, const FormattedContent* formatted)
 {
-    if (source->hasImage() && !source->hasHtml() && !source->hasText()) {
+    if (onlyAPicture(*source)) {
         insertPicture(qvariant_cast<QImage>(source->imageData()));
         return;
     }
@@ -436,7 +510,16 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source)
         return;
     }
     const int from = textCursor().selectionStart();
-    QTextEdit::insertFromMimeData(source);
+    if (formatted) {
+        QTextCursor cursor = textCursor();
+        cursor.insertFragment(formatted->fragment);
+        setTextCursor(cursor);
+        adoptLists(*document(), from, cursor.position());
+        m_unreadablePictures = takePictures(*document(), from, cursor.position(), m_incomingFolder);
+        ensureCursorVisible();
+    } else {
+        QTextEdit::insertFromMimeData(source);
+    }
     const int to = textCursor().position();
     adoptForeignFormats(from, to);
     if (to - from > kLongRun)
@@ -576,8 +659,9 @@ void DBRichViewEdit::adoptForeignFormats(int from, int to)
         if (current.hasProperty(kParaStyleProperty))
             continue;
         const ParaInfo w = paraInfoOf(current);
+        const QTextBlockFormat format = paragraphFormat(m_style->findOrAddParaStyle(w, 0), block);
         edit.setPosition(block.position());
-        edit.setBlockFormat(m_style->blockFormat(m_style->findOrAddParaStyle(w, 0)));
+        edit.setBlockFormat(format);
     }
     edit.endEditBlock();
 }

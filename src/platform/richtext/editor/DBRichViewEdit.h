@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/richtext/editor/IncomingContent.h"
 #include "platform/richtext/model/DocumentModel.h"
 #include "platform/richtext/model/RVStyle.h"
 
@@ -9,6 +10,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <optional>
 
 namespace richtext {
 
@@ -76,8 +78,12 @@ public:
     /// Why the current row's document could not be shown; empty when it was.
     QString documentError() const { return m_error; }
 
-    /// Inserts what `data` holds over the selection, as the user's paste of it does.
-    void pasteMimeData(const QMimeData* data) { insertFromMimeData(data); }
+    /// Inserts what `data` holds over the selection, as the user's paste of it does; pictures named relative to a
+    /// file come from `folder`. Returns false, changing nothing, when the editor refuses it: read-only, or tables
+    /// beyond a limit of the stored format (with a message naming the limit).
+    bool pasteMimeData(const QMimeData* data, const QString& folder = QString());
+    /// The language of the editor's messages (see languages::text).
+    QString Language = QStringLiteral("English (US)");
     /// Inserts a picture at the caret, as a user's change. A picture beyond the size a document keeps is
     /// scaled down to it, with a message.
     void insertPicture(const QImage& picture);
@@ -118,6 +124,7 @@ signals:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -134,7 +141,14 @@ private:
     /// Gives text and paragraphs that carry no style number (pasted from outside) the numbers of equal
     /// styles, appending styles where needed.
     void adoptForeignFormats(int from, int to);
-    void insertMimeData(const QMimeData* source);
+    /// Reads what `source` holds ahead of inserting it; false, with a message, when the editor refuses it.
+    bool readIncoming(const QMimeData* source);
+    /// Reads and inserts what `source` holds as one editing step; false when refused.
+    bool insertIncoming(const QMimeData* source);
+    /// Inserts `source`, its formatted content read into `formatted` (none for other data).
+    void insertMimeData(const QMimeData* source, const FormattedContent* formatted);
+    /// Names the pictures the last insert could not read, in a message.
+    void showUnreadablePictures();
     /// Breaks lines anywhere when the document holds a run longer than kLongRun, at word boundaries otherwise.
     void chooseWrapMode();
     void display(const QByteArray& bytes);
@@ -146,6 +160,12 @@ private:
     bool m_loadWhenShown = false;
     bool m_pending = false;
     QByteArray m_pendingBytes;
+    QString m_incomingFolder;
+    /// Formatted content read ahead of its insert, and the data it was read from.
+    std::optional<FormattedContent> m_incoming;
+    const QMimeData* m_incomingSource = nullptr;
+    QStringList m_unreadablePictures;
+    bool m_dropping = false;
     int m_lastTextStyle = -1;
     int m_lastParaStyle = -1;
 };

@@ -1,5 +1,7 @@
 #include "platform/richtext/format/DocumentFormat.h"
 
+#include "platform/richtext/model/DocumentLimits.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QImageReader>
@@ -50,9 +52,6 @@ namespace {
 
 const char kMagic[8] = {'R', 'V', 'D', 'O', 'C', '\r', '\n', '\x1a'};
 constexpr quint32 kMaxStyles = 1u << 16;
-constexpr int kMaxLength = 100000; ///< the largest indent, spacing or width in pixels a document keeps
-constexpr int kMaxLine = 1000;     ///< the widest border or line, and the most padding
-constexpr quint32 kMaxTabs = 1000; ///< the most tab stops of a paragraph style
 
 [[noreturn]] void damaged(const QString& what)
 {
@@ -114,7 +113,7 @@ public:
     qint32 paraStyles = 0;
     qint32 pictures = 0;
     qint32 lists = 0;
-    qint64 tableCells = 0;
+    limits::TableLoad tables;
 
 private:
     QByteArray m_bytes;
@@ -124,14 +123,20 @@ private:
 
 // ---------------------------------------------------------------- writing
 
-void writeFont(QDataStream& s, const FontInfo& f)
+// Every value is written within the range the reader keeps it in.
+
+void writeFont(QDataStream& s, const FontInfo& style)
 {
+    FontInfo f = style;
+    limits::bringIntoRange(f);
     s << f.StyleName << f.FontName << qint32(f.Size) << quint8(f.Style) << quint32(f.color) << quint32(f.BackColor)
       << qint32(f.Charset) << f.Jump << f.Standard << quint8(f.StyleEx) << quint8(f.Script) << qint32(f.CharSpacing);
 }
 
-void writePara(QDataStream& s, const ParaInfo& p)
+void writePara(QDataStream& s, const ParaInfo& style)
 {
+    ParaInfo p = style;
+    limits::bringIntoRange(p);
     s << p.StyleName << qint32(p.Alignment) << qint32(p.LeftIndent) << quint32(p.Background) << p.Standard
       << qint32(p.RightIndent) << qint32(p.FirstIndent) << qint32(p.SpaceBefore) << qint32(p.SpaceAfter)
       << qint32(p.LineSpacing) << quint8(p.Border.Sides) << qint32(p.Border.Width) << quint32(p.Border.color)
@@ -148,19 +153,26 @@ void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& parag
 
 void writeTable(QDataStream& s, const DocumentTable& t)
 {
-    s << qint32(t.rows) << qint32(t.columns) << qint32(t.info.Width) << quint8(t.info.Alignment)
-      << qint32(t.info.BorderWidth) << quint32(t.info.BorderColor) << qint32(t.info.CellSpacing)
-      << qint32(t.info.CellPadding) << quint32(t.info.Background) << quint32(t.cells.size());
+    TableInfo info = t.info;
+    limits::bringIntoRange(info);
+    s << qint32(t.rows) << qint32(t.columns) << qint32(info.Width) << quint8(info.Alignment) << qint32(info.BorderWidth)
+      << quint32(info.BorderColor) << qint32(info.CellSpacing) << qint32(info.CellPadding) << quint32(info.Background)
+      << quint32(t.cells.size());
     for (const DocumentCell& c : t.cells) {
-        s << qint32(c.row) << qint32(c.column) << qint32(c.rowSpan) << qint32(c.columnSpan)
-          << quint8(c.info.BorderSides) << qint32(c.info.BorderWidth) << quint32(c.info.BorderColor)
-          << qint32(c.info.Padding) << qint32(c.info.Width) << quint8(c.info.VAlign) << quint32(c.info.Background);
+        CellInfo cell = c.info;
+        limits::bringIntoRange(cell);
+        s << qint32(c.row) << qint32(c.column) << qint32(c.rowSpan) << qint32(c.columnSpan) << quint8(cell.BorderSides)
+          << qint32(cell.BorderWidth) << quint32(cell.BorderColor) << qint32(cell.Padding) << qint32(cell.Width)
+          << quint8(cell.VAlign) << quint32(cell.Background);
         writeParagraphs(s, c.paragraphs);
     }
 }
 
-void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& paragraphs)
+void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& given)
 {
+    // Every document and every cell holds a paragraph, if only an empty one.
+    static const std::vector<DocumentParagraph> empty(1);
+    const std::vector<DocumentParagraph>& paragraphs = given.empty() ? empty : given;
     s << quint32(paragraphs.size());
     for (const DocumentParagraph& paragraph : paragraphs) {
         s << qint32(paragraph.paraNo) << qint32(paragraph.listIndex) << quint32(paragraph.items.size());
@@ -171,11 +183,15 @@ void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& parag
                 s << qint32(item.styleNo) << item.text << item.target;
                 break;
             case ItemKind::Picture:
-                s << qint32(item.pictureIndex) << qint32(item.width) << qint32(item.height) << quint8(item.align);
+                s << qint32(item.pictureIndex) << qint32(limits::pictureSideInRange(item.width))
+                  << qint32(limits::pictureSideInRange(item.height)) << quint8(item.align);
                 break;
-            case ItemKind::HLine:
-                s << qint32(item.hline.Width) << quint32(item.hline.color);
+            case ItemKind::HLine: {
+                HLineInfo line = item.hline;
+                limits::bringIntoRange(line);
+                s << qint32(line.Width) << quint32(line.color);
                 break;
+            }
             case ItemKind::Table:
                 writeTable(s, item.table ? *item.table : DocumentTable());
                 break;
@@ -203,8 +219,10 @@ FontInfo readFont(Reader& r)
     if (r.version >= 2) {
         f.StyleEx = r.byteWithin(what, fsOverline | fsAllCaps);
         f.Script = r.byteWithin(what, spSuperscript);
-        f.CharSpacing = r.within(what, -kMaxLine, kMaxLine);
+        f.CharSpacing = r.get<qint32>(what);
     }
+    // Values out of their ranges (stored before they were kept to them) are brought into them.
+    limits::bringIntoRange(f);
     return f;
 }
 
@@ -214,32 +232,33 @@ ParaInfo readPara(Reader& r)
     ParaInfo p;
     p.StyleName = r.get<QString>(what);
     p.Alignment = r.within(what, 0, 3);
-    p.LeftIndent = r.get<qint32>(what); // kept as given, as the sizes of text styles
+    p.LeftIndent = r.get<qint32>(what);
     p.Background = r.get<quint32>(what);
     p.Standard = r.get<bool>(what);
     if (r.version >= 2) {
-        p.RightIndent = r.within(what, -kMaxLength, kMaxLength);
-        p.FirstIndent = r.within(what, -kMaxLength, kMaxLength);
-        p.SpaceBefore = r.within(what, 0, kMaxLength);
-        p.SpaceAfter = r.within(what, 0, kMaxLength);
-        p.LineSpacing = r.within(what, 1, 1000);
+        p.RightIndent = r.get<qint32>(what);
+        p.FirstIndent = r.get<qint32>(what);
+        p.SpaceBefore = r.get<qint32>(what);
+        p.SpaceAfter = r.get<qint32>(what);
+        p.LineSpacing = r.get<qint32>(what);
         p.Border.Sides = r.byteWithin(what, bsAll);
-        p.Border.Width = r.within(what, 0, kMaxLine);
+        p.Border.Width = r.get<qint32>(what);
         p.Border.color = r.get<quint32>(what);
-        p.Border.Padding = r.within(what, 0, kMaxLine);
+        p.Border.Padding = r.get<qint32>(what);
         const quint8 flags = r.byteWithin(what, 7);
         p.NoWrap = flags & 1;
         p.PageBreakBefore = flags & 2;
         if (flags & 4) {
-            const quint32 tabs = r.count("the tab stops of a paragraph style", kMaxTabs);
+            const quint32 tabs = r.count("the tab stops of a paragraph style", limits::kMaxTabs);
             for (quint32 i = 0; i < tabs; ++i) {
-                const int tab = r.within(what, 1, kMaxLength);
+                const int tab = r.get<qint32>(what);
                 if (!p.Tabs.empty() && tab <= p.Tabs.back())
                     damaged(QStringLiteral("the tab stops of a paragraph style are out of order"));
                 p.Tabs.push_back(tab);
             }
         }
     }
+    limits::bringIntoRange(p);
     return p;
 }
 
@@ -265,23 +284,23 @@ std::vector<DocumentParagraph> readParagraphs(Reader& r, int depth);
 std::shared_ptr<DocumentTable> readTable(Reader& r, int depth)
 {
     const char* what = "a table";
-    if (depth >= DocumentFormat::kMaxNesting)
+    if (depth >= limits::kMaxNesting)
         damaged(QStringLiteral("its tables are nested too deep"));
     auto t = std::make_shared<DocumentTable>();
-    t->rows = r.within(what, 1, int(DocumentFormat::kMaxTableCells));
-    t->columns = r.within(what, 1, DocumentFormat::kMaxTableColumns);
-    // One budget for the whole document. Qt lays out the cells of a table nested in a cell again for each
-    // pass over the cells around it, so a nested cell counts four times as much per level.
-    r.tableCells += (qint64(t->rows) * t->columns) << (2 * depth);
-    if (r.tableCells > DocumentFormat::kMaxTableCells)
+    t->rows = r.within(what, 1, int(limits::kMaxTableCells));
+    t->columns = r.within(what, 1, limits::kMaxTableColumns);
+    // One budget for the whole document.
+    r.tables.add(t->rows, t->columns, depth);
+    if (r.tables.exceeded() != limits::TableLimit::None)
         damaged(QStringLiteral("its tables are too large"));
-    t->info.Width = r.within(what, -100, kMaxLength);
+    t->info.Width = r.get<qint32>(what);
     t->info.Alignment = r.byteWithin(what, 2);
-    t->info.BorderWidth = r.within(what, 0, kMaxLine);
+    t->info.BorderWidth = r.get<qint32>(what);
     t->info.BorderColor = r.get<quint32>(what);
-    t->info.CellSpacing = r.within(what, 0, kMaxLine);
-    t->info.CellPadding = r.within(what, 0, kMaxLine);
+    t->info.CellSpacing = r.get<qint32>(what);
+    t->info.CellPadding = r.get<qint32>(what);
     t->info.Background = r.get<quint32>(what);
+    limits::bringIntoRange(t->info);
     std::vector<bool> taken(std::size_t(t->rows) * t->columns);
     for (quint32 i = 0, n = r.count("table cells", quint32(taken.size())); i < n; ++i) {
         DocumentCell c;
@@ -296,12 +315,13 @@ std::shared_ptr<DocumentTable> readTable(Reader& r, int depth)
                 taken[std::size_t(row) * t->columns + column] = true;
             }
         c.info.BorderSides = r.byteWithin(what, bsAll);
-        c.info.BorderWidth = r.within(what, 0, kMaxLine);
+        c.info.BorderWidth = r.get<qint32>(what);
         c.info.BorderColor = r.get<quint32>(what);
-        c.info.Padding = r.within(what, 0, kMaxLine);
-        c.info.Width = r.within(what, 0, kMaxLength);
+        c.info.Padding = r.get<qint32>(what);
+        c.info.Width = r.get<qint32>(what);
         c.info.VAlign = r.byteWithin(what, cvBottom);
         c.info.Background = r.get<quint32>(what);
+        limits::bringIntoRange(c.info);
         c.paragraphs = readParagraphs(r, depth + 1);
         t->cells.push_back(std::move(c));
     }
@@ -329,13 +349,15 @@ DocumentItem readItem(Reader& r, int depth)
         item.height = r.get<qint32>("a picture item");
         if (r.version >= 2)
             item.align = r.byteWithin("a picture item", paBottom);
-        if (item.pictureIndex < 0 || item.pictureIndex >= r.pictures || item.width < 0 ||
-            item.width > kMaxPictureSide || item.height < 0 || item.height > kMaxPictureSide)
+        if (item.pictureIndex < 0 || item.pictureIndex >= r.pictures)
             damaged(QStringLiteral("a picture item is inconsistent"));
+        item.width = limits::pictureSideInRange(item.width);
+        item.height = limits::pictureSideInRange(item.height);
         break;
     case ItemKind::HLine:
-        item.hline.Width = r.within("a line", 0, kMaxLine);
+        item.hline.Width = r.get<qint32>("a line");
         item.hline.color = r.get<quint32>("a line");
+        limits::bringIntoRange(item.hline);
         break;
     case ItemKind::Table:
         item.table = readTable(r, depth);
@@ -397,8 +419,9 @@ RichDocument readDocument(const QByteArray& bytes, bool decodePictures)
         for (quint32 i = 0, n = r.count("lists", UINT32_MAX); i < n; ++i) {
             ListInfo list;
             list.Kind = r.byteWithin("a list", lkUpperRoman);
-            list.Level = r.within("a list", 0, kMaxListLevel);
-            list.Start = r.within("a list", -kMaxLength, kMaxLength);
+            list.Level = r.get<qint32>("a list");
+            list.Start = r.get<qint32>("a list");
+            limits::bringIntoRange(list);
             document.lists.push_back(list);
         }
         r.lists = static_cast<qint32>(document.lists.size());
@@ -661,6 +684,18 @@ private:
     std::vector<QTextList*> m_lists;
 };
 
+/// Adds the tables of paragraphs lying `depth` tables deep to a load.
+void addTables(limits::TableLoad& load, const std::vector<DocumentParagraph>& paragraphs, int depth)
+{
+    for (const DocumentParagraph& paragraph : paragraphs)
+        for (const DocumentItem& item : paragraph.items)
+            if (item.kind == ItemKind::Table && item.table) {
+                load.add(item.table->rows, item.table->columns, depth);
+                for (const DocumentCell& cell : item.table->cells)
+                    addTables(load, cell.paragraphs, depth + 1);
+            }
+}
+
 void appendText(const std::vector<DocumentParagraph>& paragraphs, QString& text)
 {
     for (const DocumentParagraph& paragraph : paragraphs) {
@@ -680,6 +715,22 @@ void appendText(const std::vector<DocumentParagraph>& paragraphs, QString& text)
 
 QByteArray DocumentFormat::write(const RichDocument& document)
 {
+    // Tables beyond a limit would be refused by the reader: they are not written.
+    limits::TableLoad tables;
+    addTables(tables, document.paragraphs, 0);
+    switch (tables.exceeded()) {
+    case limits::TableLimit::None:
+        break;
+    case limits::TableLimit::Columns:
+        throw DocumentError(QStringLiteral("The document cannot be stored: a table has more than %1 columns.")
+                                .arg(limits::kMaxTableColumns));
+    case limits::TableLimit::Nesting:
+        throw DocumentError(QStringLiteral("The document cannot be stored: its tables lie more than %1 deep "
+                                           "within each other.")
+                                .arg(limits::kMaxNesting));
+    case limits::TableLimit::Cells:
+        throw DocumentError(QStringLiteral("The document cannot be stored: its tables are too large."));
+    }
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);

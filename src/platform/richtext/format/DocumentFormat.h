@@ -108,18 +108,13 @@ class DocumentFormat
 public:
     /// The current version written; every earlier one is read too.
     static constexpr quint16 kVersion = 2;
-    /// The deepest nesting of tables in cells that a document may have.
-    static constexpr int kMaxNesting = 4;
-    /// The most cells (rows times columns, a nested table's four times per level) the tables of a document
-    /// may have together, and the most columns of one table: Qt lays a table out in a time that grows faster
-    /// than its cells.
-    static constexpr qint64 kMaxTableCells = 1 << 14;
-    static constexpr int kMaxTableColumns = 64;
 
-    /// The stored form of a document.
+    /// The stored form of a document, every value within the ranges of DocumentLimits. Throws DocumentError
+    /// for tables beyond its limits, which the reader would refuse.
     static QByteArray write(const RichDocument& document);
     /// Reads a stored document; throws DocumentError for anything not readable, never reading past its
-    /// bytes or trusting a stated count.
+    /// bytes or trusting a stated count, and for tables beyond the limits of DocumentLimits. A value outside its
+    /// range is brought into it.
     static RichDocument read(const QByteArray& bytes);
     /// The same, with the pictures left undecoded (their images null): for reading the structure and text.
     static RichDocument readStructure(const QByteArray& bytes);

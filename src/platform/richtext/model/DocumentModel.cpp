@@ -1,5 +1,7 @@
 #include "platform/richtext/model/DocumentModel.h"
 
+#include "platform/richtext/model/DocumentLimits.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImageReader>
@@ -47,8 +49,10 @@ Color colorOf(const QBrush& brush, Color none)
 
 // ---------------------------------------------------------------- tables
 
-QTextTableFormat toTableFormat(const TableInfo& t)
+QTextTableFormat toTableFormat(const TableInfo& info)
 {
+    TableInfo t = info;
+    limits::bringIntoRange(t);
     QTextTableFormat format;
     if (t.Width > 0)
         format.setWidth(QTextLength(QTextLength::FixedLength, t.Width));
@@ -86,8 +90,10 @@ TableInfo tableInfoOf(const QTextTableFormat& format)
     return t;
 }
 
-QTextTableCellFormat toCellFormat(const CellInfo& c)
+QTextTableCellFormat toCellFormat(const CellInfo& info)
 {
+    CellInfo c = info;
+    limits::bringIntoRange(c);
     QTextTableCellFormat format;
     const QBrush border(toQColor(c.BorderColor));
     auto side = [&](BorderSide s, void (QTextTableCellFormat::*width)(qreal),
@@ -225,11 +231,13 @@ constexpr QTextListFormat::Style kListStyles[] = {
 
 } // namespace
 
-QTextListFormat toListFormat(const ListInfo& list)
+QTextListFormat toListFormat(const ListInfo& info)
 {
+    ListInfo list = info;
+    limits::bringIntoRange(list);
     QTextListFormat format;
     format.setStyle(kListStyles[std::min<int>(list.Kind, lkUpperRoman)]);
-    format.setIndent(std::clamp(list.Level, 0, kMaxListLevel) + 1);
+    format.setIndent(list.Level + 1);
     format.setProperty(kListStartProperty, list.Start);
     return format;
 }
@@ -277,27 +285,44 @@ public:
 private:
     static qreal availableWidth(QTextDocument* document, int position)
     {
-        // Asked in the middle of laying out: nothing here may lay out again (a cursor's position would).
         const QTextBlockFormat block = document->findBlock(position).blockFormat();
         const qreal margins = block.leftMargin() + block.rightMargin() + block.textIndent() + 1;
-        if (auto* table = qobject_cast<QTextTable*>(document->frameAt(position))) {
-            // The cell's share of the table as last laid out; the next layout settles it.
-            const QTextTableCell cell = table->cellAt(position);
-            const qreal tableWidth = document->documentLayout()->frameBoundingRect(table).width();
-            const qreal share = tableWidth * cell.columnSpan() / std::max(1, table->columns());
-            return std::max<qreal>(8, share - 2 * table->format().cellPadding() - margins - 4);
+        return std::max<qreal>(8, textWidth(document, document->frameAt(position), position) - margins);
+    }
+
+    /// The width of the text of a frame at a position (in a table: of the cell there), from the formats alone.
+    /// Asked in the middle of laying out, nothing here may lay out again: a cursor's position would, and so would
+    /// the rectangle of a table, which a table not laid out yet does not even have.
+    static qreal textWidth(QTextDocument* document, QTextFrame* frame, int position)
+    {
+        QTextFrame* parent = frame ? frame->parentFrame() : nullptr;
+        if (!parent) {
+            qreal width = document->textWidth();
+            if (width <= 0)
+                width = document->pageSize().width() > 0 ? document->pageSize().width() : 600;
+            return width - 2 * document->documentMargin();
         }
-        qreal width = document->textWidth();
-        if (width <= 0)
-            width = document->pageSize().width() > 0 ? document->pageSize().width() : 600;
-        return std::max<qreal>(8, width - 2 * document->documentMargin() - margins);
+        const qreal around = textWidth(document, parent, frame->firstPosition());
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            return around; // a frame of another kind (from HTML)
+        const QTextTableFormat format = table->format();
+        const QTextLength length = format.width();
+        const qreal width = length.type() == QTextLength::FixedLength        ? length.rawValue()
+                            : length.type() == QTextLength::PercentageLength ? around * length.rawValue() / 100
+                                                                             : around;
+        const QTextTableCell cell = table->cellAt(position);
+        const qreal share = width * std::max(1, cell.columnSpan()) / std::max(1, table->columns());
+        return share - 2 * format.cellPadding() - 4;
     }
 };
 
 } // namespace
 
-QTextCharFormat toHLineFormat(const HLineInfo& line)
+QTextCharFormat toHLineFormat(const HLineInfo& info)
 {
+    HLineInfo line = info;
+    limits::bringIntoRange(line);
     QTextCharFormat format;
     format.setObjectType(kHLineObjectType);
     format.setProperty(kHLineWidthProperty, line.Width);

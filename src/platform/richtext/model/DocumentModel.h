@@ -72,11 +72,12 @@ struct TableInfo
     bool operator==(const TableInfo&) const = default;
 };
 
-/// The Qt format that shows a table and carries its properties.
+/// The Qt format that shows a table and carries its properties, each brought into the range a document keeps
+/// (as every format made below: what is shown is what is stored).
 QTextTableFormat toTableFormat(const TableInfo& table);
 /// The table properties of a Qt table format (one the editor made, or one pasted from outside).
 TableInfo tableInfoOf(const QTextTableFormat& format);
-/// The Qt format that shows a cell and carries its properties.
+/// The Qt format that shows a cell and carries its properties, in range.
 QTextTableCellFormat toCellFormat(const CellInfo& cell);
 /// The cell properties of a Qt cell format; what a cell from outside does not say comes from its table.
 CellInfo cellInfoOf(const QTextTableCellFormat& format, const TableInfo& table);
@@ -118,7 +119,7 @@ struct ListInfo
     bool operator==(const ListInfo&) const = default;
 };
 
-/// The Qt format of a list.
+/// The Qt format of a list, its level and first number in range.
 QTextListFormat toListFormat(const ListInfo& list);
 /// The list properties of a Qt list format.
 ListInfo listInfoOf(const QTextListFormat& format);
@@ -136,7 +137,7 @@ struct HLineInfo
 
 /// The object type of the character that stands for a horizontal line.
 constexpr int kHLineObjectType = 0x1000 + 1; // QTextFormat::UserObject + 1
-/// The format of the character that stands for a horizontal line.
+/// The format of the character that stands for a horizontal line, its thickness in range.
 QTextCharFormat toHLineFormat(const HLineInfo& line);
 /// The line a character format stands for; nothing for any other format.
 std::optional<HLineInfo> hlineInfoOf(const QTextFormat& format);

@@ -1,5 +1,7 @@
 #include "platform/richtext/model/RVStyle.h"
 
+#include "platform/richtext/model/DocumentLimits.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTextBlockFormat>
@@ -110,12 +112,16 @@ template <typename Info> int findOrAdd(std::vector<Info>& styles, const Info& w,
 
 int RVStyle::findOrAddTextStyle(const FontInfo& w, int preferred)
 {
-    return findOrAdd(TextStyles, w, preferred);
+    FontInfo inRange = w;
+    limits::bringIntoRange(inRange);
+    return findOrAdd(TextStyles, inRange, preferred);
 }
 
 int RVStyle::findOrAddParaStyle(const ParaInfo& w, int preferred)
 {
-    return findOrAdd(ParaStyles, w, preferred);
+    ParaInfo inRange = w;
+    limits::bringIntoRange(inRange);
+    return findOrAdd(ParaStyles, inRange, preferred);
 }
 
 QTextCharFormat RVStyle::charFormat(int no) const
@@ -211,8 +217,14 @@ FontInfo fontInfoOf(const QTextCharFormat& format)
     const QStringList families = format.fontFamilies().toStringList();
     if (!families.isEmpty())
         w.FontName = families.first();
-    if (format.fontPointSize() > 0)
+    if (format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        // A heading from HTML or Markdown: Qt shows it at a size relative to the normal text's (and this one before a
+        // point size the format may also have).
+        static constexpr qreal kScales[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        w.Size = qRound(w.Size * kScales[std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6)]);
+    } else if (format.fontPointSize() > 0) {
         w.Size = qRound(format.fontPointSize());
+    }
     w.set(fsBold, format.fontWeight() >= QFont::Bold);
     w.set(fsItalic, format.fontItalic());
     w.set(fsUnderline, format.fontUnderline());

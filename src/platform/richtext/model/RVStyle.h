@@ -139,9 +139,9 @@ public:
     /// The paragraph style of a number; style 0 for a number out of range.
     const ParaInfo& paraStyle(int no) const;
 
-    /// The number of a text style with the formatting of `w`: `preferred` when that one is equal, else the
-    /// first equal style from 0 upward, else a new style appended with every property of `w` and Standard
-    /// off.
+    /// The number of a text style with the formatting of `w`, its values brought into the ranges a document
+    /// keeps (every style enters the table here): `preferred` when that one is equal, else the first equal style
+    /// from 0 upward, else a new style appended with every property of `w` and Standard off.
     int findOrAddTextStyle(const FontInfo& w, int preferred);
     /// The same for paragraph styles.
     int findOrAddParaStyle(const ParaInfo& w, int preferred);

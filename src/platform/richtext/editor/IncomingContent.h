@@ -1,0 +1,50 @@
+#pragma once
+
+// Formatted content that comes into an editor from outside (a paste, a drop, an opened or inserted HTML or Markdown
+// file) is read into a document of its own first: so that it can be refused whole before the editor changes, and so
+// that its pictures and lists come in as they were meant.
+
+#include "platform/richtext/model/DocumentLimits.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <QTextDocumentFragment>
+
+#include <optional>
+
+class QMimeData;
+class QTextDocument;
+
+namespace richtext {
+
+/// Formatted content of clipboard data, read ahead of going in.
+struct FormattedContent
+{
+    QTextDocumentFragment fragment;
+    /// What its tables take of the limits, as if they lay at the top level of a document.
+    limits::TableLoad tables;
+};
+
+/// The formatted content of clipboard data, in Qt's order of preference: Markdown when it is the data's first form,
+/// Qt's own rich text, HTML. Nothing when the data holds none of them. The first number of an HTML list
+/// (`<ol start>`) is carried for adoptLists.
+std::optional<FormattedContent> readFormattedContent(const QMimeData& data);
+
+/// Gives the lists of the paragraphs of the characters [from, to) the properties of the editor's lists, with the
+/// first number their HTML gave.
+void adoptLists(QTextDocument& document, int from, int to);
+
+/// Reads the pictures of the characters [from, to) of a document into its resources. A picture is read from where
+/// its name points: a file (a relative name from `folder`; none without a folder) or data in the name itself; it
+/// keeps its bytes, takes a name of the document's own and is shown at the size its format gives or at its own. A
+/// picture the document holds already (copied within the editor) stays. Pictures that cannot be read are taken
+/// out; their names are returned, once each.
+QStringList takePictures(QTextDocument& document, int from, int to, const QString& folder);
+
+/// The message refusing what would take a document beyond a limit on its tables, in a language.
+QString tableLimitMessage(limits::TableLimit limit, const QString& language);
+/// The message naming pictures that could not be read, in a language.
+QString unreadablePicturesMessage(const QStringList& names, const QString& language);
+
+} // namespace richtext

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/richtext/model/DocumentModel.h"
+#include "platform/richtext/model/RVStyle.h"
+
+#include <QtGlobal>
+
+class QTextCursor;
+class QTextDocument;
+class QTextFrame;
+
+namespace richtext {
+
+// What a document keeps. One set of numbers for the stored format's reader and writer and for everything that
+// comes into an editor: a value outside its range is brought into it (the reader does so too), structure beyond
+// a limit is refused when it comes in and never written.
+namespace limits {
+
+/// The longest indent, spacing, tab stop or width, in pixels.
+constexpr int kMaxLength = 100000;
+/// The widest border or line, the most padding and the most letter spacing (either way), in pixels.
+constexpr int kMaxLine = 1000;
+/// The largest line spacing, in percent of a single line.
+constexpr int kMaxLineSpacing = 1000;
+/// The most tab stops of a paragraph style.
+constexpr int kMaxTabs = 1000;
+/// The most levels of tables within each other's cells.
+constexpr int kMaxNesting = 4;
+/// The most cells the tables of a document may have together, and the most columns of one table: Qt lays a table
+/// out in a time that grows faster than its cells, and a table within a cell again for each pass over the cells
+/// around it, so that its cells count four times per level.
+constexpr qint64 kMaxTableCells = 1 << 14;
+constexpr int kMaxTableColumns = 64;
+
+/// Brings every value of a text style into its range.
+void bringIntoRange(FontInfo& style);
+/// The same for a paragraph style: its tab stops in range, ascending, each once, at most kMaxTabs.
+void bringIntoRange(ParaInfo& style);
+void bringIntoRange(TableInfo& table);
+void bringIntoRange(CellInfo& cell);
+void bringIntoRange(HLineInfo& line);
+void bringIntoRange(ListInfo& list);
+/// A shown width or height of a picture, in range.
+int pictureSideInRange(qint64 side);
+
+/// The limit on tables that a document goes beyond.
+enum class TableLimit
+{
+    None,
+    Columns,
+    Nesting,
+    Cells,
+};
+
+/// How much of the limits on tables the tables of a document (or of a part of it) take.
+struct TableLoad
+{
+    qint64 cells = 0; ///< counted as the limit counts them, at most kMaxTableCells + 1
+    int nesting = 0;  ///< levels of tables within each other
+    int columns = 0;  ///< of the widest table
+
+    /// Adds a table of rows x columns lying `depth` tables deep (0: in no table).
+    void add(qint64 rows, qint64 columns, int depth);
+    /// Adds what another load takes.
+    void add(const TableLoad& other);
+    /// What the tables of a load counted at the top level take lying `depth` tables deep.
+    TableLoad at(int depth) const;
+    /// The first limit the load goes beyond.
+    TableLimit exceeded() const;
+};
+
+/// What the tables within a frame take, the frame lying `depth` tables deep. Tables lying wholly within the
+/// characters [skipFrom, skipTo) are left out (a selection that an insert replaces).
+TableLoad tableLoad(const QTextFrame* frame, int depth = 0, int skipFrom = 0, int skipTo = 0);
+/// How many tables deep a position of a document lies.
+int tableDepth(const QTextDocument& document, int position);
+/// The limit that inserting content at the cursor, over its selection, would take the document's tables beyond, the
+/// content's tables taking `incoming` at the top level; None when it brings no table.
+TableLimit limitOfInsert(const QTextCursor& at, const TableLoad& incoming);
+/// The limit that a new table of rows x columns at the cursor would take the document's tables beyond.
+TableLimit limitOfNewTable(const QTextCursor& at, int rows, int columns);
+/// The limit that changing a table of the cursor's document from its size to rows x columns would go beyond.
+TableLimit limitOfResize(const QTextCursor& inTable, int rows, int columns);
+
+} // namespace limits
+
+} // namespace richtext
