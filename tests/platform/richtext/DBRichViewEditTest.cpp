@@ -411,3 +411,29 @@ TEST_F(EditorTest, APageBreakStaysWithTheParagraphItWasSetOn)
     editor.undo();
     EXPECT_EQ(breaksOf(), "-B-B---");
 }
+
+TEST_F(EditorTest, EnterInAnEmptyListItemEndsTheListThere)
+{
+    editor.Clear();
+    QTest::keyClicks(&editor, QStringLiteral("one"));
+    editor.textCursor().createList(toListFormat(ListInfo()));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, QStringLiteral("two"));
+    QTest::keyClick(&editor, Qt::Key_Return); // a third, empty item
+    QTest::keyClick(&editor, Qt::Key_Return); // ends the list: no fourth paragraph
+    QTest::keyClicks(&editor, QStringLiteral("after"));
+
+    const RichDocument stored = DocumentFormat::read(editor.saveDocument());
+    ASSERT_EQ(stored.paragraphs.size(), 3u);
+    EXPECT_GE(stored.paragraphs[0].listIndex, 0);
+    EXPECT_EQ(stored.paragraphs[1].listIndex, stored.paragraphs[0].listIndex);
+    EXPECT_EQ(stored.paragraphs[2].listIndex, -1);
+    ASSERT_EQ(stored.paragraphs[2].items.size(), 1u);
+    EXPECT_EQ(stored.paragraphs[2].items[0].text, QStringLiteral("after"));
+
+    // Undone, the paragraph is an item again.
+    editor.undo();
+    editor.undo();
+    ASSERT_EQ(editor.document()->blockCount(), 3);
+    EXPECT_NE(editor.document()->lastBlock().textList(), nullptr);
+}

@@ -83,25 +83,15 @@ void setList(DBRichViewEdit* editor, const ListValues& v)
     const std::vector<QTextBlock> blocks = selectedBlocks(editor->textCursor());
     QTextCursor cursor(editor->document());
     cursor.beginEditBlock();
-    auto leave = [](const QTextBlock& b) {
-        QTextList* list = b.textList();
-        if (!list)
-            return;
-        list->remove(b);
-        // Out of the list the paragraph stands where its style puts it.
-        QTextBlockFormat format = b.blockFormat();
-        format.setIndent(0);
-        QTextCursor(b).setBlockFormat(format);
-    };
     if (!v.inList) {
         for (const QTextBlock& b : blocks)
-            leave(b);
+            leaveList(b);
     } else {
         QTextList* list = listFor(blocks, v.list);
         for (const QTextBlock& b : blocks) {
             if (b.textList() == list)
                 continue;
-            leave(b);
+            leaveList(b);
             list->add(b);
         }
     }

@@ -561,7 +561,11 @@ void DBRichViewEdit::insertParagraph()
         cursor.removeSelectedText();
         setTextCursor(cursor);
     }
-    cursor.insertBlock(followingParagraphFormat(), cursor.charFormat());
+    // Enter in an empty list item ends the list there, as in every word processor, rather than adding items.
+    if (cursor.block().textList() && cursor.block().length() == 1)
+        leaveList(cursor.block());
+    else
+        cursor.insertBlock(followingParagraphFormat(), cursor.charFormat());
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();

@@ -253,6 +253,17 @@ ListInfo listInfoOf(const QTextListFormat& format)
     return list;
 }
 
+void leaveList(const QTextBlock& block)
+{
+    QTextList* list = block.textList();
+    if (!list)
+        return;
+    list->remove(block);
+    QTextBlockFormat format = block.blockFormat();
+    format.setIndent(0);
+    QTextCursor(block).setBlockFormat(format);
+}
+
 // ---------------------------------------------------------------- horizontal lines
 
 namespace {

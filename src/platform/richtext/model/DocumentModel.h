@@ -123,6 +123,8 @@ struct ListInfo
 QTextListFormat toListFormat(const ListInfo& list);
 /// The list properties of a Qt list format.
 ListInfo listInfoOf(const QTextListFormat& format);
+/// Takes a paragraph out of its list, if it is in one; out of the list it stands where its style puts it.
+void leaveList(const QTextBlock& block);
 
 // ---------------------------------------------------------------- horizontal lines
 
