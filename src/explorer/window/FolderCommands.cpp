@@ -125,7 +125,7 @@ void FolderCommands::MoveUpOneLevel1Click(QObject*)
 {
     // No longer a name than the column holds: a longer one would only be refused when applied.
     if (db::Field* name = dmMain->ftbTree->findField(QStringLiteral("NODENAME")); name && name->size() > 0)
-        widgets::limitCharacters(TreeNodeNewName, name->size());
+        widgets::limitCharacters(TreeNodeNewName, name->size(), name->textUnit());
     QGroupBox* box = m_form->categoryTree->gbChangeNodeName;
     box->raise();
     box->show();

@@ -127,7 +127,10 @@ std::vector<FieldDef> describe(IMessageMetadata* meta)
             d.textBlob = d.kind == FieldKind::Blob && meta->getSubType(&st, i) == 1;
             if (d.kind == FieldKind::Text) {
                 unsigned length = meta->getLength(&st, i);
-                d.size = static_cast<int>(length) / bytesPerChar(meta->getCharSet(&st, i));
+                const unsigned charset = meta->getCharSet(&st, i);
+                d.size = static_cast<int>(length) / bytesPerChar(charset);
+                if (charset == kCharsetNone)
+                    d.textUnit = TextUnit::Utf8Bytes;
             }
             defs.push_back(d);
         }

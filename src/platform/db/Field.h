@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextLength.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QObject>
@@ -23,6 +25,7 @@ struct FieldDef
     int scale = 0;
     bool required = false;
     bool textBlob = false; ///< a blob holding text (sub-type 1): read with its row, shown as text
+    TextUnit textUnit = TextUnit::Characters; ///< what `size` counts
 };
 
 /// The id of a stored blob, kept in a row until the blob's bytes are asked for.
@@ -46,6 +49,8 @@ public:
     QString fieldName() const { return m_def.name; }
     FieldKind kind() const { return m_def.kind; }
     int size() const { return m_def.size; }
+    /// What size() counts: characters, or UTF-8 bytes in a column without a character set.
+    TextUnit textUnit() const { return m_def.textUnit; }
     bool required() const { return m_def.required; }
     int index() const { return m_index; }
     DataSet* dataSet() const { return m_dataSet; }

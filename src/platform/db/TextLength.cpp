@@ -39,4 +39,32 @@ QString leftCharacters(const QString& text, qsizetype count)
     return text.left(indexAfterCharacters(text, count));
 }
 
+qsizetype textSize(QStringView text, TextUnit unit)
+{
+    return unit == TextUnit::Characters ? characterCount(text) : text.toUtf8().size();
+}
+
+qsizetype indexAfterSize(QStringView text, qsizetype size, TextUnit unit)
+{
+    if (unit == TextUnit::Characters)
+        return indexAfterCharacters(text, size);
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!startsCharacter(text, i))
+            continue;
+        const char32_t c = QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size()
+                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                               : text[i].unicode();
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes > size)
+            return i;
+    }
+    return text.size();
+}
+
+QString leftOfSize(const QString& text, qsizetype size, TextUnit unit)
+{
+    return text.left(indexAfterSize(text, size, unit));
+}
+
 } // namespace db

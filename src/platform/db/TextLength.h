@@ -17,4 +17,18 @@ qsizetype indexAfterCharacters(QStringView text, qsizetype count);
 /// The first `count` characters of a text, as the database counts them: a character is never cut in two.
 QString leftCharacters(const QString& text, qsizetype count);
 
+/// What the declared size of a text column counts: characters (code points) in a column with a character set,
+/// bytes in one without, whose text this layer writes as UTF-8.
+enum class TextUnit { Characters, Utf8Bytes };
+
+/// The size of a text in `unit`.
+qsizetype textSize(QStringView text, TextUnit unit);
+
+/// The UTF-16 index after the longest start of the text whose size in `unit` is at most `size`: a character is
+/// never cut in two.
+qsizetype indexAfterSize(QStringView text, qsizetype size, TextUnit unit);
+
+/// The longest start of a text whose size in `unit` is at most `size`.
+QString leftOfSize(const QString& text, qsizetype size, TextUnit unit);
+
 } // namespace db

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/db/TextLength.h"
+
 class QLineEdit;
 
 namespace widgets {
 
-/// Lets a line edit hold at most `characters` characters as the database counts them in a text column (code
-/// points: an emoji is one, though Qt holds it as two UTF-16 units); 0 or less lifts the limit. Of a text typed
-/// or pasted beyond the limit, what does not fit is left out from its end, and a character is never cut in two.
-void limitCharacters(QLineEdit* edit, int characters);
+/// Lets a line edit hold at most `size` characters as the database counts them in a text column (code
+/// points: an emoji is one, though Qt holds it as two UTF-16 units), or `size` UTF-8 bytes in a column that counts
+/// bytes; 0 or less lifts the limit. Of a text typed or pasted beyond the limit, what does not fit is left out
+/// from its end, and a character is never cut in two.
+void limitCharacters(QLineEdit* edit, int size, db::TextUnit unit = db::TextUnit::Characters);
 
 } // namespace widgets

@@ -16,7 +16,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), BoundControl(this)
 void DBEdit::displayField(db::Field* field)
 {
     const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
-    limitCharacters(this, sized ? field->size() : 0);
+    limitCharacters(this, sized ? field->size() : 0, sized ? field->textUnit() : db::TextUnit::Characters);
     setText(field ? field->asString() : QString());
     setCursorPosition(0);
 }

@@ -155,7 +155,7 @@ public:
         editor->setFrame(false);
         db::Field* field = m_grid->columnField(index.column());
         if (field && field->kind() == db::FieldKind::Text && field->size() > 0)
-            limitCharacters(editor, field->size());
+            limitCharacters(editor, field->size(), field->textUnit());
         DBGrid* grid = m_grid;
         connect(editor, &QLineEdit::textEdited, grid, [grid] {
             db::DataSet* ds = grid->dataSet();

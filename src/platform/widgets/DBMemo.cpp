@@ -23,7 +23,8 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), BoundControl(this)
 void DBMemo::displayField(db::Field* field)
 {
     const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
-    m_characters = sized ? field->size() : 0;
+    m_size = sized ? field->size() : 0;
+    m_unit = sized ? field->textUnit() : db::TextUnit::Characters;
     setPlainText(field ? field->asString() : QString());
 }
 
@@ -61,10 +62,13 @@ bool insertsText(const QKeyEvent& event)
 
 qsizetype DBMemo::room() const
 {
-    if (m_characters <= 0)
+    if (m_size <= 0)
         return std::numeric_limits<qsizetype>::max();
-    const qsizetype kept = db::characterCount(toPlainText()) - db::characterCount(textCursor().selectedText());
-    return std::max<qsizetype>(m_characters - kept, 0);
+    // The selection's line ends are paragraph separators, stored as '\n'.
+    QString selected = textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const qsizetype kept = db::textSize(toPlainText(), m_unit) - db::textSize(selected, m_unit);
+    return std::max<qsizetype>(m_size - kept, 0);
 }
 
 bool DBMemo::insertWhatFits(const QString& text)
@@ -72,10 +76,10 @@ bool DBMemo::insertWhatFits(const QString& text)
     if (isReadOnly())
         return false;
     const qsizetype fits = room();
-    if (db::characterCount(text) <= fits)
+    if (db::textSize(text, m_unit) <= fits)
         return false;
     if (fits > 0)
-        insertPlainText(db::leftCharacters(text, fits));
+        insertPlainText(db::leftOfSize(text, fits, m_unit));
     return true;
 }
 
@@ -97,12 +101,12 @@ void DBMemo::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString committed = event->commitString();
     const qsizetype fits = room();
-    if (committed.isEmpty() || db::characterCount(committed) <= fits) {
+    if (committed.isEmpty() || db::textSize(committed, m_unit) <= fits) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent shortened(event->preeditString(), event->attributes());
-    shortened.setCommitString(db::leftCharacters(committed, fits), event->replacementStart(),
+    shortened.setCommitString(db::leftOfSize(committed, fits, m_unit), event->replacementStart(),
                               event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&shortened);
 }

@@ -2,6 +2,8 @@
 
 #include "BoundControl.h"
 
+#include "platform/db/TextLength.h"
+
 #include <QPlainTextEdit>
 
 namespace widgets {
@@ -25,12 +27,14 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    /// How many more characters the memo takes in place of its selection; no limit when the field has none.
+    /// How much more text (in the field's unit) the memo takes in place of its selection; no limit when the field
+    /// has none.
     qsizetype room() const;
     /// Inserts what fits of `text` when it does not all fit, and says whether it did so.
     bool insertWhatFits(const QString& text);
 
-    int m_characters = 0;
+    int m_size = 0; ///< what the field holds, in m_unit; 0: no limit
+    db::TextUnit m_unit = db::TextUnit::Characters;
 };
 
 /// The rich edit with its plain-text setting on: it holds its field as plain text, as a memo does.

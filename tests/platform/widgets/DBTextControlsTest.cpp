@@ -16,8 +16,6 @@
 
 namespace {
 
-using BoundTexts = TreeTables;
-
 /// One kind of text control, made on the test window and bound to a field.
 struct TextKind
 {
@@ -31,6 +29,16 @@ QWidget* widgetOf(widgets::BoundControl* control)
     return dynamic_cast<QWidget*>(control);
 }
 
+/// Types a text a character at a time, as a keyboard layout would send letters beyond Latin-1.
+void typeText(QWidget* box, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
 const TextKind kTextKinds[] = {
     {"edit", [](QWidget* w) { return new widgets::DBEdit(w); },
      [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); }},
@@ -38,6 +46,24 @@ const TextKind kTextKinds[] = {
      [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); }},
     {"rich edit", [](QWidget* w) { return new widgets::DBRichEdit(w); },
      [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); }},
+};
+
+class BoundTexts : public TreeTables
+{
+protected:
+    /// A control of `kind` on the shown window, bound to `field` of `dataSet`, with the focus.
+    QWidget* focusedControl(const TextKind& kind, db::Table& dataSet, const QString& field)
+    {
+        widgets::BoundControl* control = kind.make(&window);
+        QWidget* box = widgetOf(control);
+        box->setGeometry(10, 10, 300, 60);
+        control->setDataSource(source(dataSet));
+        control->setDataField(field);
+        showWindow();
+        box->show();
+        box->setFocus();
+        return box;
+    }
 };
 
 } // namespace
@@ -120,14 +146,7 @@ TEST_F(BoundTexts, EachKindTakesNoMoreCharactersThanItsTextFieldHolds)
     for (const TextKind& kind : kTextKinds) {
         SCOPED_TRACE(kind.name);
         db::Table& books = table(QStringLiteral("TREEBOOKS"));
-        widgets::BoundControl* control = kind.make(&window);
-        QWidget* box = widgetOf(control);
-        box->setGeometry(10, 10, 300, 60);
-        control->setDataSource(source(books));
-        control->setDataField(QStringLiteral("BNAME"));
-        showWindow();
-        box->show();
-        box->setFocus();
+        QWidget* box = focusedControl(kind, books, QStringLiteral("BNAME"));
 
         // Typed beyond the limit: the last keys are refused, also Return in a memo.
         QTest::keyClicks(box, QString(120, QLatin1Char('x')));
@@ -152,6 +171,37 @@ TEST_F(BoundTexts, EachKindTakesNoMoreCharactersThanItsTextFieldHolds)
         delete box;
     }
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(BoundTexts, InAColumnWithoutCharacterSetEachKindTakesWhatFitsItsBytes)
+{
+    // Such a column counts bytes, and changed text goes into it as UTF-8: "é" takes two, an emoji four.
+    testsupport::Reader(data.treePath())
+        .exec(QStringLiteral("create table OLDNAMES (NAME varchar(10) character set none)"));
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const QString e = QString::fromUtf8("\xc3\xa9");
+    for (const TextKind& kind : kTextKinds) {
+        SCOPED_TRACE(kind.name);
+        db::Table& names = table(QStringLiteral("OLDNAMES"));
+        QWidget* box = focusedControl(kind, names, QStringLiteral("NAME"));
+
+        // Typed: four "é" (8 bytes), then an emoji that would make 12 is refused, then two letters fit.
+        typeText(box, e + e + e + e);
+        typeText(box, emoji);
+        typeText(box, QStringLiteral("abc"));
+        EXPECT_TRUE(kind.text(box) == e + e + e + e + QStringLiteral("ab"));
+        // Pasted over all of it: what fits, never half a character.
+        QGuiApplication::clipboard()->setText(QStringLiteral("x") + emoji + emoji + emoji);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(kind.text(box) == QStringLiteral("x") + emoji + emoji);
+
+        names.post();
+        EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_EQ(stored(QStringLiteral("select octet_length(NAME) from OLDNAMES")), QStringLiteral("9"));
+        testsupport::Reader(data.treePath()).exec(QStringLiteral("delete from OLDNAMES"));
+        delete box;
+    }
 }
 
 TEST_F(BoundTexts, LettersInANumberFieldAreRefusedAndTheRecordStaysInEditState)
