@@ -237,9 +237,9 @@ ProgramSaves measureProgram(const QString& folder, int runs)
         runs,
         [&] {
             QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton);
-            for (int pass = 0; pass < 100 && (widgets::DBTreeView::nodeKey(tree->currentItem()).toString() !=
-                                                  QLatin1String("6001") ||
-                                              !showsTheText(rve));
+            for (int pass = 0;
+                 pass < 100 && (widgets::DBTreeView::nodeKey(tree->currentItem()).toString() != QLatin1String("6001") ||
+                                !showsTheText(rve));
                  ++pass)
                 QCoreApplication::processEvents();
             settle();
