@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -131,6 +132,56 @@ struct PrintedSheets
                     ++dots;
         return dots;
     }
+};
+
+/// A paint device on which printPages prints: it keeps the text drawn on each page, clipped or not, as a PDF keeps
+/// it (A6 at 300 dots per inch).
+class TextPages : public QPaintDevice
+{
+public:
+    std::vector<QStringList> pages{1};
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        const QSize size = PrintedSheets::layout().fullRectPixels(PrintedSheets::kDpi).size();
+        switch (metric) {
+        case PdmWidth:
+            return size.width();
+        case PdmHeight:
+            return size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return PrintedSheets::kDpi;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatioScaled:
+            return QPaintDevice::devicePixelRatioFScale();
+        default:
+            return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextPages* device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { m_device->pages.back() << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        TextPages* m_device;
+    };
+    mutable Engine m_engine{this};
 };
 
 /// An editor of its own style table holding "Plain bold end" (bold in style 1) over a second paragraph
@@ -637,6 +688,41 @@ TEST_F(EditorCommandsTest, PrintedPagesShowTheBackgroundPictureCentredTiledOrStr
     EXPECT_EQ(drawn.front(), drawn.back());
 }
 
+TEST_F(EditorCommandsTest, EachParagraphIsPrintedOnItsOwnPageOnly)
+{
+    // The text drawn on each page, clipped or not, as a PDF keeps it.
+    const auto print = [](const QTextDocument& document) {
+        TextPages printed;
+        QPainter painter(&printed);
+        EXPECT_TRUE(printPages(painter, document, PrintedSheets::layout(), true, [&printed] {
+            printed.pages.emplace_back();
+            return true;
+        }));
+        painter.end();
+        return printed.pages;
+    };
+    // A page break before the second paragraph: nothing of it on the first page.
+    ParaInfo breaking = table.ParaStyles[0];
+    breaking.PageBreakBefore = true;
+    table.ParaStyles.push_back(breaking);
+    QTextCursor second(editor.document()->findBlockByNumber(1));
+    second.setBlockFormat(table.blockFormat(static_cast<int>(table.ParaStyles.size()) - 1));
+    const std::vector<QStringList> broken = print(*editor.document());
+    ASSERT_EQ(broken.size(), 2u);
+    EXPECT_EQ(broken[0].join(QString()).toStdString(), "Plain bold end");
+    EXPECT_EQ(broken[1].join(QString()).toStdString(), "Second line");
+
+    // Text running on over many pages: each line on one page, once.
+    QTextDocument running;
+    QTextCursor c(&running);
+    for (int i = 0; i < 200; ++i)
+        c.insertText(QStringLiteral("%1line %2").arg(i ? QStringLiteral("\n") : QString()).arg(i));
+    QStringList printed;
+    for (const QStringList& page : print(running))
+        printed << page;
+    EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), running.toPlainText().toStdString());
+}
+
 TEST_F(EditorCommandsTest, PreviewPageSetupAndQuickPrintUseTheSamePrinter)
 {
     dialogs.answerPrinter([](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); });
@@ -670,6 +756,65 @@ TEST_F(EditorCommandsTest, NewEmptiesTheDocumentAsOneStep)
     EXPECT_TRUE(editor.toPlainText().isEmpty());
     editor.undo();
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("Plain bold end\nSecond line"));
+}
+
+TEST_F(EditorCommandsTest, NewAndOpenOfATextFileStartFromTheFirstStylesAsOneStep)
+{
+    writeFile(path("plain.txt"), QByteArray("From a text file"));
+    writeFile(path("page.html"), QByteArray("<p>From a web page</p>"));
+    writeFile(path("notes.md"), QByteArray("From notes"));
+    ParaInfo centred = table.ParaStyles[0];
+    centred.Alignment = 2;
+    table.ParaStyles.push_back(centred);
+    const int centredNo = static_cast<int>(table.ParaStyles.size()) - 1;
+    struct Case
+    {
+        const char* file; ///< nullptr: New
+        const char* text;
+    };
+    const Case cases[] = {
+        {nullptr, ""}, {"plain.txt", "From a text file"}, {"page.html", "From a web page"}, {"notes.md", "From notes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "New");
+        // The text opens with a centred bold heading in a list, the caret in it.
+        QTextCursor first(editor.document()->begin());
+        first.setBlockFormat(table.blockFormat(centredNo));
+        first.createList(toListFormat(ListInfo{}));
+        first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        first.setCharFormat(table.charFormat(1));
+        first.setBlockCharFormat(table.charFormat(1));
+        caretAt(2);
+        const QString before = editor.toPlainText();
+        editor.document()->clearUndoRedoStacks();
+        if (c.file) {
+            dialogs.answerOpen(path(c.file));
+            actions.rvActionOpen1->trigger();
+        } else {
+            actions.rvActionNew1->trigger();
+        }
+        ASSERT_EQ(editor.toPlainText().toStdString(), c.text);
+        const QTextBlock opening = editor.document()->begin();
+        // Nothing of the text it replaced: New and a plain text start in the first styles, HTML and Markdown in their
+        // own.
+        const bool plain = !c.file || QLatin1String(c.file).endsWith(QLatin1String(".txt"));
+        EXPECT_NE(table.paraStyle(opening.blockFormat().intProperty(kParaStyleProperty)).Alignment, 2);
+        EXPECT_EQ(opening.textList(), nullptr);
+        for (auto it = opening.begin(); !it.atEnd(); ++it)
+            EXPECT_FALSE(table.textStyle(it.fragment().charFormat().intProperty(kTextStyleProperty)).has(fsBold));
+        editor.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&editor, QStringLiteral("x"));
+        EXPECT_FALSE(table.textStyle(editor.currentTextStyleNo()).has(fsBold));
+        if (plain) {
+            EXPECT_EQ(opening.blockFormat().intProperty(kParaStyleProperty), 0);
+            EXPECT_EQ(editor.currentTextStyleNo(), 0);
+        }
+        // One step: one undo brings the text back.
+        editor.undo();
+        editor.undo();
+        EXPECT_EQ(editor.toPlainText(), before);
+        editor.selectAll();
+        editor.textCursor().insertText(QStringLiteral("Plain bold end\nSecond line"), table.charFormat(0));
+    }
 }
 
 TEST_F(EditorCommandsTest, FindAndReplaceFollowTheirOptions)

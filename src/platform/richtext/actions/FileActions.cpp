@@ -71,8 +71,7 @@ void RVActionsResource::createFileActions()
     connect(rvActionNew1, &QAction::triggered, this, [this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
-        m_editor->selectAll();
-        m_editor->textCursor().removeSelectedText();
+        m_editor->clearAsChange();
         FileName.clear();
     });
     connect(rvActionOpen1, &QAction::triggered, this, [this] {
@@ -175,8 +174,12 @@ bool RVActionsResource::openFile(const QString& path)
     if (kind != FileKind::Document) {
         // As a paste over the whole document: one editing step, the record modified as by typing.
         const std::unique_ptr<QMimeData> data = importedData(kind, bytes);
-        m_editor->selectAll();
+        // Into an emptied document, so that nothing of the text it replaces formats it.
+        QTextCursor step = m_editor->textCursor();
+        step.beginEditBlock();
+        m_editor->clearAsChange();
         m_editor->pasteMimeData(data.get());
+        step.endEditBlock();
         FileName.clear();
         return true;
     }

@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 #include <QTextImageFormat>
 #include <QUrl>
 
@@ -218,6 +219,25 @@ void DBRichViewEdit::Clear()
         setCurrentCharFormat(m_style->charFormat(0));
         document()->clearUndoRedoStacks();
     }
+    updateCurrentStyles(true);
+}
+
+void DBRichViewEdit::clearAsChange()
+{
+    if (isReadOnly())
+        return;
+    QTextCursor edit = textCursor();
+    edit.beginEditBlock();
+    edit.select(QTextCursor::Document);
+    edit.removeSelectedText();
+    // What is left is the first paragraph emptied: it starts again in the first styles, outside any list.
+    if (QTextList* list = edit.currentList())
+        list->remove(edit.block());
+    edit.setBlockFormat(m_style->blockFormat(0));
+    edit.setBlockCharFormat(m_style->charFormat(0));
+    edit.endEditBlock();
+    setTextCursor(edit);
+    setCurrentCharFormat(m_style->charFormat(0));
     updateCurrentStyles(true);
 }
 

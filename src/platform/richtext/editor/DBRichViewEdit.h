@@ -61,6 +61,8 @@ public:
 
     /// Empties the document (one empty paragraph of style 0, text style 0 at the caret).
     void Clear();
+    /// The same as a user's change, one editing step that Undo takes back.
+    void clearAsChange();
     /// Lays the document out again.
     void Format();
 
