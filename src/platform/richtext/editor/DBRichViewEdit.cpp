@@ -90,6 +90,7 @@ DBRichViewEdit::DBRichViewEdit(QWidget* parent) : QTextEdit(parent), BoundContro
 {
     setAcceptRichText(true);
     connect(document(), &QTextDocument::contentsChanged, this, &DBRichViewEdit::onContentsChanged);
+    connect(document(), &QTextDocument::contentsChange, this, &DBRichViewEdit::followListNumbers);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { updateCurrentStyles(false); });
     connect(this, &QTextEdit::currentCharFormatChanged, this, [this] { updateCurrentStyles(false); });
     registerDocumentObjects(document());
@@ -624,6 +625,35 @@ void DBRichViewEdit::onContentsChanged()
     contentsChangedByUser();
     if (link()->modified())
         emit changed();
+}
+
+void DBRichViewEdit::followListNumbers(int from, int, int added)
+{
+    if (m_loading || m_followingNumbers)
+        return;
+    QScopedValueRollback<bool> following(m_followingNumbers, true);
+    QTextCursor edit(document());
+    bool joined = false;
+    const QTextBlock last = document()->findBlock(from + added);
+    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+        if (block.textList() && !startsTableCell(block)) {
+            const std::vector<Piece> pieces =
+                textPieces(document(), block.position(), block.position() + block.length());
+            if (!pieces.empty() &&
+                block.charFormat().property(kTextStyleProperty) != QVariant(pieces.front().styleNo)) {
+                // Part of the change that made them differ: Undo takes back both at once.
+                if (!joined)
+                    edit.joinPreviousEditBlock();
+                joined = true;
+                edit.setPosition(block.position());
+                edit.setBlockCharFormat(m_style->charFormat(pieces.front().styleNo));
+            }
+        }
+        if (block == last)
+            break;
+    }
+    if (joined)
+        edit.endEditBlock();
 }
 
 void DBRichViewEdit::updateCurrentStyles(bool force)

@@ -129,6 +129,10 @@ protected:
 
 private:
     void onContentsChanged();
+    /// Gives each list item in [from, from + added) the text style of its first text as the paragraph's own, in
+    /// the editing step that changed it: Qt draws an item's number in the paragraph's own format, which a stored
+    /// document does not keep, and reading one gives it that of the paragraph's first text.
+    void followListNumbers(int from, int removed, int added);
     void updateCurrentStyles(bool force);
     /// Gives text and paragraphs that carry no style number (pasted from outside) the numbers of equal
     /// styles, appending styles where needed.
@@ -162,6 +166,7 @@ private:
     RVStyle* m_style = &m_ownStyle;
     QString m_error;
     bool m_loading = false;
+    bool m_followingNumbers = false;
     bool m_loadWhenShown = false;
     bool m_pending = false;
     QByteArray m_pendingKey;

@@ -176,6 +176,13 @@ void applyColumnWidths(QTextTable* table)
     table->setFormat(format);
 }
 
+bool startsTableCell(const QTextBlock& block)
+{
+    QTextCursor at(block);
+    const QTextTable* table = at.currentTable();
+    return table && table->cellAt(at).firstPosition() == block.position();
+}
+
 // ---------------------------------------------------------------- lists
 
 namespace {

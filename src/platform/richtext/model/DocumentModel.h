@@ -11,6 +11,7 @@
 
 class QPainter;
 class QRectF;
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 class QTextFormat;
@@ -79,6 +80,8 @@ QTextTableCellFormat toCellFormat(const CellInfo& cell);
 CellInfo cellInfoOf(const QTextTableCellFormat& format, const TableInfo& table);
 /// Gives the columns of a table the widths of their cells (the first cell of each column that has one).
 void applyColumnWidths(QTextTable* table);
+/// Whether a paragraph is the first of a table cell: its own character format is the cell's format.
+bool startsTableCell(const QTextBlock& block);
 
 // ---------------------------------------------------------------- lists
 
