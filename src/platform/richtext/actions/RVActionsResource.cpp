@@ -69,6 +69,9 @@ void RVActionsResource::setEditor(DBRichViewEdit* editor)
     updateActionStates();
     if (!editor)
         return;
+    editor->setTexts([module = QPointer<RVActionsResource>(this)](const QString& key) {
+        return module ? module->Text(key) : languages::text(QString(), key);
+    });
     showTableGrid(gridShown);
     m_editorConnections << connect(editor, &DBRichViewEdit::curTextStyleChanged, this, &RVActionsResource::updateChecks)
                         << connect(editor, &DBRichViewEdit::curParaStyleChanged, this, &RVActionsResource::updateChecks)

@@ -1,6 +1,7 @@
 #include "platform/richtext/editor/DBRichViewEdit.h"
 
 #include "platform/richtext/format/DocumentFormat.h"
+#include "platform/richtext/languages/Languages.h"
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -389,13 +390,13 @@ void DBRichViewEdit::insertPicture(const PictureData& picture)
 {
     if (isReadOnly() || picture.image.isNull())
         return;
-    if (picture.scaled)
-        ui::dialogs().showMessage(
-            QStringLiteral("The picture is larger than a text keeps (%1 megapixels); it is inserted scaled down to "
-                           "%2 x %3 pixels.")
-                .arg(kMaxPicturePixels / 1000000)
-                .arg(picture.image.width())
-                .arg(picture.image.height()));
+    if (picture.scaled) {
+        const QString key = QStringLiteral("insertpicture.scaled");
+        ui::dialogs().showMessage((m_texts ? m_texts(key) : languages::text(QString(), key))
+                                      .arg(kMaxPicturePixels / 1000000)
+                                      .arg(picture.image.width())
+                                      .arg(picture.image.height()));
+    }
     QTextImageFormat format;
     format.setName(addPicture(*document(), picture));
     format.setWidth(picture.image.width());

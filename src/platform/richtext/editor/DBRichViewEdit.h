@@ -84,6 +84,9 @@ public:
     bool insertPictureFile(const QString& path);
     /// The same for a picture already read.
     void insertPicture(const PictureData& picture);
+    /// Where the editor's own messages take their texts, by key of the languages' texts (the actions give theirs,
+    /// in the language chosen); English until set.
+    void setTexts(std::function<QString(const QString& key)> texts) { m_texts = std::move(texts); }
 
     /// While on, a row's document is read only when the editor is on screen (shown, its window not minimized)
     /// or its document is asked for: an editor out of sight does not load every document the dataset passes.
@@ -159,6 +162,7 @@ private:
         bool keyFollows = false;
     };
     std::optional<HeldRow> m_held;
+    std::function<QString(const QString& key)> m_texts;
     bool m_parked = false;
     bool m_settlePosted = false;
 

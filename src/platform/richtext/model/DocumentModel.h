@@ -155,6 +155,8 @@ void setPictureAlign(QTextImageFormat& format, PictureAlign align);
 /// scaled down.
 constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 25;
 constexpr int kMaxPictureSide = 32768;
+/// The picture files a file dialog offers for a text: its pattern, after the name of the kind.
+constexpr const char* kPictureFiles = " (*.png *.jpg *.jpeg *.bmp *.gif)";
 /// Whether a picture of this size is within the limit.
 bool pictureFits(QSize size);
 /// The size a picture is scaled down to so that it fits (the size itself when it fits).
