@@ -1,16 +1,47 @@
 // Rich-text documents: a large text read into the data-aware editor (as a row's document is shown) and
 // written back (as it is posted), against a plain QTextDocument round trip of the same content through HTML
 // in a QTextEdit. The document: 50,000 paragraphs (5 MB of text), a 50 x 10 table and 5 JPEG pictures of
-// about 2 MB. Prints each time (best of three) and the stored sizes; the last line is
-//   ratio: (load + save) / (HTML load + HTML save)
+// about 2 MB. Then the program itself with that document as its current text: the editor window's Save and
+// the navigator's Save (commit and reopen, and the walk back to the text's folder), each after one typed
+// character, beside the editor's save. Prints each time (best of three) and the stored sizes; the last line
+// is "ratio: X", X the largest of measured over target: (load + save) over the HTML round trip, target 1.5;
+// each of the two Saves over the editor's save, target 3.
+//
+// The two Saves with a target run on a data folder in memory (/dev/shm where there is one): each Save writes
+// the whole 17 MB text into the database, and the database writes synchronously (forced writes), so on a disk
+// the commit's write alone takes 0.2 to 1 s, as the disk allows. The same Saves on a data folder on disk are
+// printed as well, without a target.
+#include "common/CatalogueGenerator.h"
 
+#include "app/ProgramMain.h"
+#include "app/TForm1.h"
+#include "datastore/DataSettings.h"
+#include "datastore/TdmMain.h"
+#include "explorer/window/CategoryTree.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/format/DocumentFormat.h"
+#include "platform/ui/GuardedApplication.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/widgets/DBTreeView.h"
+#include "platform/widgets/PageControl.h"
+#include "texts/TEditTexts.h"
+#include "texts/window/TextsPage.h"
 
-#include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QWindow>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -20,6 +51,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 using namespace richtext;
@@ -107,10 +139,12 @@ QByteArray makeDocument(RVStyle& styles)
     return DocumentFormat::write(d);
 }
 
-double bestOf(int runs, const std::function<void()>& job)
+double bestOf(int runs, const std::function<void()>& job, const std::function<void()>& before = {})
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
         QElapsedTimer timer;
         timer.start();
         job();
@@ -119,11 +153,158 @@ double bestOf(int runs, const std::function<void()>& job)
     return best;
 }
 
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+}
+
+/// The data folder: the shipped pair with the folder 6001 "Large" under the Texts root holding one text, the
+/// stored document.
+void makeData(const QString& folder, const QByteArray& stored)
+{
+    bench::makeEmptyPair(folder);
+    TdmMain dm(bench::settingsFor(folder));
+    dm.trTreeDB->start();
+    db::Query* q = dm.IBQuery1;
+    q->setSql(QStringLiteral("insert into treedb values (6001, 60, 'Large', 61, 0, 2, '1', '0')"));
+    q->execSql();
+    q->setSql(QStringLiteral("insert into TREETEXTS (TREEID, TREEPID, TITLE, TEXTS) values (6101, 6001, 'Large', :t)"));
+    q->setParam(QStringLiteral("t"), stored);
+    q->execSql();
+    dm.trTreeDB->commit();
+}
+
+/// Lets the program finish what a click started (the walk back after a commit and reopen included).
+void settle()
+{
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+}
+
+/// Types one character into `editor` at the end of paragraph 20,000, the view scrolled there.
+void typeInTheMiddle(richtext::DBRichViewEdit* editor)
+{
+    QTextCursor caret(editor->document()->findBlockByNumber(20000));
+    caret.movePosition(QTextCursor::EndOfBlock);
+    editor->setFocus(Qt::MouseFocusReason);
+    editor->setTextCursor(caret);
+    editor->ensureCursorVisible();
+    QTest::keyClick(editor, Qt::Key_X);
+}
+
+/// Times of the two Saves of the program, in milliseconds, and whether each kept the caret where it was.
+struct ProgramSaves
+{
+    double window = 0;
+    double navigator = 0;
+    bool windowKeptCaret = true;
+    bool navigatorKeptCaret = true;
+};
+
+ProgramSaves measureProgram(const QString& folder, int runs)
+{
+    qputenv("TAMBRIX_DATA", folder.toLocal8Bit());
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedDialogs installed(&dialogs);
+    if (!CreateProgramObjects())
+        fail("the program did not start");
+    Form1->resize(1200, 900);
+    Form1->show();
+    settle();
+    widgets::DBTreeView* tree = Form1->categoryTree->JvDBTreeView1;
+    tree->expandItem(tree->findNode(QStringLiteral("60")));
+    QTreeWidgetItem* node = tree->findNode(QStringLiteral("6001"));
+    if (!node)
+        fail("the text's folder is not shown");
+    tree->scrollToItem(node);
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                      tree->viewport()->mapTo(Form1, tree->visualItemRect(node).center()));
+    Form1->pcTexts->setActivePage(Form1->tsFullText);
+    settle();
+    auto* page = Form1->findChild<TextsPage*>();
+    richtext::DBRichViewEdit* rve = page->rve;
+    const auto showsTheText = [](const richtext::DBRichViewEdit* editor) {
+        return editor->document()->blockCount() >= 50000;
+    };
+    if (!showsTheText(rve))
+        fail("the page's editor does not show the large text");
+
+    ProgramSaves saves;
+    // The navigator's Save, the page's editor showing the text: commit and reopen, and the walk back.
+    int caret = 0;
+    saves.navigator = bestOf(
+        runs,
+        [&] {
+            QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton);
+            for (int pass = 0;
+                 pass < 100 && (widgets::DBTreeView::nodeKey(tree->currentItem()).toString() != QLatin1String("6001") ||
+                                !showsTheText(rve));
+                 ++pass)
+                QCoreApplication::processEvents();
+            settle();
+        },
+        [&] {
+            typeInTheMiddle(rve);
+            caret = rve->textCursor().position();
+        });
+    saves.navigatorKeptCaret = rve->textCursor().position() == caret;
+    if (dmMain->ftbTreeTexts->state() != db::DataSetState::Browse || !showsTheText(rve))
+        fail("the navigator's Save did not post the text or did not come back to it");
+
+    // The window's Save, the window showing the text over the minimized main window.
+    QTest::mouseClick(page->LbButton1, Qt::LeftButton);
+    settle();
+    richtext::DBRichViewEdit* window = EditTexts->FullDBRVE;
+    if (!showsTheText(window))
+        fail("the editor window does not show the large text");
+    saves.window = bestOf(
+        runs,
+        [&] {
+            QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
+            settle();
+        },
+        [&] {
+            typeInTheMiddle(window);
+            caret = window->textCursor().position();
+        });
+    saves.windowKeptCaret = window->textCursor().position() == caret;
+    if (dmMain->ftbTreeTexts->state() != db::DataSetState::Browse)
+        fail("the window's Save did not post the text");
+    if (!dialogs.shown().empty())
+        fail(qPrintable(dialogs.shown().front().text));
+    EditTexts->close();
+    DestroyProgramObjects();
+    return saves;
+}
+
+/// The program's Saves on a data folder made in `base`.
+ProgramSaves measureProgramIn(const QString& base, const QByteArray& stored, int runs)
+{
+    QTemporaryDir folder(base + QStringLiteral("/tambrix-richtext-XXXXXX"));
+    if (!folder.isValid())
+        fail("no data folder");
+    makeData(folder.path(), stored);
+    return measureProgram(folder.path(), runs);
+}
+
+void printSaves(const char* where, const ProgramSaves& saves, double save)
+{
+    std::printf("%s:\n", where);
+    std::printf("  window's Save:        %10.1f ms (%.1f times the save from the editor), caret kept: %s\n",
+                saves.window, saves.window / save, saves.windowKeptCaret ? "yes" : "no");
+    std::printf("  navigator's Save:     %10.1f ms (%.1f times the save from the editor), caret kept: %s\n",
+                saves.navigator, saves.navigator / save, saves.navigatorKeptCaret ? "yes" : "no");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ui::GuardedApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     RVStyle styles;
     const QByteArray stored = makeDocument(styles);
 
@@ -174,6 +355,17 @@ int main(int argc, char** argv)
     std::printf("save from the editor:   %10.1f ms\n", save);
     std::printf("HTML load (QTextEdit):  %10.1f ms\n", htmlLoad);
     std::printf("HTML save:              %10.1f ms\n", htmlSave);
-    std::printf("ratio: %.2f\n", (load + save) / (htmlLoad + htmlSave));
+
+    // The program, with the document as its current text, on a data folder in memory and on one on disk.
+    const QString memory = QStringLiteral("/dev/shm");
+    const bool inMemory = QFileInfo(memory).isDir() && QFileInfo(memory).isWritable();
+    const ProgramSaves saves = measureProgramIn(inMemory ? memory : QDir::tempPath(), stored, runs);
+    printSaves(inMemory ? "the program, data folder in memory" : "the program, data folder on disk", saves, save);
+    if (inMemory)
+        printSaves("the program, data folder on disk (no target)", measureProgramIn(QDir::tempPath(), stored, runs),
+                   save);
+    bench::printTargets({{"load and save over the HTML round trip", (load + save) / (htmlLoad + htmlSave), 1.5},
+                         {"window's Save over the save from the editor", saves.window / save, 3},
+                         {"navigator's Save over the save from the editor", saves.navigator / save, 3}});
     return 0;
 }

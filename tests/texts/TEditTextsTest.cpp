@@ -73,7 +73,8 @@ TEST_F(TEditTextsTest, SavePostsOnlyAChangedRecordAndCommitsNothing)
     QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
     EXPECT_EQ(textState(), db::DataSetState::Browse);
     EXPECT_TRUE(stored("Memo").isEmpty()); // posted, not committed
-    // The page's editor shows what the window posted.
+    // The page's editor, out of sight under the window, shows what the window posted when the main window is back.
+    EditTexts->close();
     EXPECT_EQ(page->rve->toPlainText(), QStringLiteral("Edited in the window"));
     Form1->SaveAndOpenTreeDatabase();
     EXPECT_FALSE(stored("Memo").isEmpty());

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QToolButton>
 
 using namespace richtext;
@@ -259,4 +261,141 @@ TEST_F(TextsPageTest, TheBarsParagraphCommandsKeepAListItemInItsListAsStored)
     const RichDocument stored = DocumentFormat::read(this->stored("Memo"));
     expectOneStoredList(stored, {"one", "two", "three"});
     EXPECT_TRUE(stored.styles.paraStyle(stored.paragraphs[1].paraNo).isSameFormatting(expected));
+}
+
+namespace {
+
+/// Lets the program finish what a click started: the walk back after a commit and reopen, and what follows it.
+void settle()
+{
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+}
+
+/// The text of a stored document, paragraphs ending in "\n".
+QString storedText(const QByteArray& bytes)
+{
+    return DocumentFormat::plainText(DocumentFormat::read(bytes));
+}
+
+/// One hundred numbered lines, typed into `editor` as one change.
+void fillWithLines(DBRichViewEdit* editor)
+{
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    editor->setFocus(Qt::MouseFocusReason);
+    editor->textCursor().insertText(lines.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
+TEST_F(TextsPageTest, SavingKeepsTheCaretTheViewAndTheUndoHistory)
+{
+    // Each way of saving, in the editor it saves from: the window's Save, and the navigator's Save (a commit and
+    // reopen that walks the tree back) under the page's editor and under the window shown beside the main window.
+    struct Case
+    {
+        const char* name;
+        bool inWindow;
+        bool navigator;
+    };
+    const Case cases[] = {{"the window's Save", true, false},
+                          {"the navigator's Save on the page", false, true},
+                          {"the navigator's Save with the window open", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DBRichViewEdit* editor = rve;
+        if (c.inWindow) {
+            click(page->LbButton1);
+            editor = EditTexts->FullDBRVE;
+            if (c.navigator)
+                Form1->showNormal(); // both windows on screen, as a user arranges them
+        } else {
+            EditTexts->close();
+        }
+        treeclicks::click(Form1->categoryTree->JvDBTreeView1, QStringLiteral("60 6001"));
+        settle();
+        ASSERT_EQ(textTitle(), QStringLiteral("Memo"));
+        selectAll(editor);
+        fillWithLines(editor);
+        Form1->SaveAndOpenTreeDatabase();
+        treeclicks::click(Form1->categoryTree->JvDBTreeView1, QStringLiteral("60 6001"));
+        settle();
+        ASSERT_EQ(textTitle(), QStringLiteral("Memo"));
+        ASSERT_EQ(editor->toPlainText().left(7).toStdString(), "line 0\n");
+
+        // The caret in line 50, the view scrolled there, a word typed.
+        QTextCursor caret(editor->document()->findBlockByNumber(50));
+        caret.movePosition(QTextCursor::EndOfBlock);
+        editor->setTextCursor(caret);
+        editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum() / 2);
+        type(editor, QStringLiteral(" typed"));
+        const int position = editor->textCursor().position();
+        const int scrolled = editor->verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        ASSERT_EQ(textState(), db::DataSetState::Edit);
+
+        QTest::mouseClick(c.navigator ? Form1->aRxSpeedButton22 : EditTexts->bSaveRichEdit, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(textState(), db::DataSetState::Browse);
+        EXPECT_EQ(textTitle(), QStringLiteral("Memo"));
+        EXPECT_EQ(editor->textCursor().position(), position);
+        EXPECT_EQ(editor->verticalScrollBar()->value(), scrolled);
+        // The next keys go on at the caret, and Undo takes back what was typed before the save too.
+        type(editor, QStringLiteral(" on"));
+        EXPECT_EQ(editor->document()->findBlockByNumber(50).text().toStdString(), "line 50 typed on");
+        editor->undo();
+        EXPECT_EQ(editor->document()->findBlockByNumber(50).text().toStdString(), "line 50");
+        editor->redo();
+
+        Form1->SaveAndOpenTreeDatabase();
+        settle();
+        EXPECT_TRUE(storedText(stored("Memo")).contains(QStringLiteral("line 49\nline 50 typed on\nline 51\n")));
+        if (c.inWindow)
+            EditTexts->close();
+        settle();
+    }
+}
+
+TEST_F(TextsPageTest, ARecordThatReallyChangesIsShownAgain)
+{
+    type(rve, QStringLiteral("first text"));
+    QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(rve->toPlainText().toStdString(), "first text");
+
+    // Changed and then cancelled: the stored text again, with nothing left to undo.
+    type(rve, QStringLiteral(" changed"));
+    dmMain->ftbTreeTexts->cancel();
+    EXPECT_EQ(rve->toPlainText().toStdString(), "first text");
+    EXPECT_FALSE(rve->document()->isUndoAvailable());
+
+    // Another text of the same bytes is another record: its own, without the first one's history.
+    const QByteArray bytes = stored("Memo");
+    onTreeDatabase(data, QStringLiteral("insert into TREETEXTS (TREEID, TREEPID, TITLE) values (6103, 6001, 'Copy')"));
+    onTreeDatabase(data, QStringLiteral("update TREETEXTS set TEXTS = :t where TREEID = 6103"), bytes);
+    Form1->SaveAndOpenTreeDatabase();
+    treeclicks::click(Form1->categoryTree->JvDBTreeView1, QStringLiteral("60 6001"));
+    rve->moveCursor(QTextCursor::End);
+    type(rve, QStringLiteral(" again"));
+    QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(dmMain->ftbTreeTexts->locate(QStringLiteral("TITLE"), QStringLiteral("Copy")));
+    EXPECT_EQ(rve->toPlainText().toStdString(), "first text");
+    EXPECT_FALSE(rve->document()->isUndoAvailable());
+    ASSERT_TRUE(dmMain->ftbTreeTexts->locate(QStringLiteral("TITLE"), QStringLiteral("Memo")));
+    EXPECT_EQ(rve->toPlainText().toStdString(), "first text again");
+
+    // Changed elsewhere: the window's Save shows in the page's editor, on screen beside it, at once.
+    click(page->LbButton1);
+    Form1->showNormal();
+    settle();
+    QTextCursor end = EditTexts->FullDBRVE->textCursor();
+    end.movePosition(QTextCursor::End);
+    EditTexts->FullDBRVE->setTextCursor(end);
+    type(EditTexts->FullDBRVE, QStringLiteral(" in the window"));
+    QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
+    EXPECT_EQ(rve->toPlainText().toStdString(), "first text again in the window");
+    EXPECT_EQ(EditTexts->FullDBRVE->toPlainText().toStdString(), "first text again in the window");
 }

@@ -451,6 +451,15 @@ QVariant DataSet::bufferedValue(int row, int column) const
     return v;
 }
 
+QByteArray DataSet::currentRowKey() const
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return m_editRow.dbKey;
+    if (m_current < 0 || m_current >= static_cast<int>(m_rows.size()))
+        return {};
+    return m_rows[m_current].dbKey;
+}
+
 // ---------------------------------------------------------------- fields
 
 Field* DataSet::findField(const QString& name) const

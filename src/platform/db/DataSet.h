@@ -101,6 +101,9 @@ public:
     /// Makes buffered row index the current row (posting a pending edit first).
     void moveToIndex(int index);
     QVariant bufferedValue(int row, int column) const;
+    /// The identity of the current row: its DB key for a table row, stable while the row exists (over posts and
+    /// commits too); empty with no current row, for a row not written yet and for query rows.
+    QByteArray currentRowKey() const;
     /// True when rows exist before the first buffered one (after a jump in a large ordered table).
     bool hasRowsBeforeBuffer() const { return m_moreBefore; }
 

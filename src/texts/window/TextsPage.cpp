@@ -93,6 +93,9 @@ TextsPage::TextsPage(TForm1* form) : QObject(form), rvs(MakeTextsPageStyles()), 
     rve = new richtext::DBRichViewEdit(page);
     rve->setObjectName(QStringLiteral("rve"));
     rve->setRVStyle(&rvs);
+    // Out of sight (the "All Texts" page, the main window minimized under the editor window), the editor does not
+    // read every text the dataset passes or another editor saves: it reads the current one when shown.
+    rve->setLoadWhenShown(true);
     RVRuler1 = new richtext::RVRuler(page);
     RVRuler1->setObjectName(QStringLiteral("RVRuler1"));
     RVRuler1->setEditor(rve);

@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QPainter>
+#include <QTest>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -436,4 +439,59 @@ TEST_F(EditorTest, EnterInAnEmptyListItemEndsTheListThere)
     editor.undo();
     ASSERT_EQ(editor.document()->blockCount(), 3);
     EXPECT_NE(editor.document()->lastBlock().textList(), nullptr);
+}
+
+TEST_F(EditorTest, AListNumberLooksTheSameBeforeSavingAndAfterReloading)
+{
+    // The whole document drawn at one width: the same text in the same styles draws the same unless a list
+    // number differs.
+    const auto drawn = [](const DBRichViewEdit& e) {
+        std::unique_ptr<QTextDocument> copy(e.document()->clone());
+        copy->setTextWidth(400);
+        QImage image(400, int(copy->size().height()) + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        copy->drawContents(&painter);
+        return image;
+    };
+    // Each way an item gets its number: a bold paragraph, Enter, bold off, the item's text, numbered; and a
+    // numbered item typed in bold, then made plain.
+    for (const bool boldOffFirst : {true, false}) {
+        SCOPED_TRACE(boldOffFirst ? "bold off before typing" : "made plain afterwards");
+        editor.selectAll();
+        editor.applyTextStyleMapping([](int) { return 1; });
+        editor.moveCursor(QTextCursor::End);
+        editor.setFocus();
+        QTest::keyClick(&editor, Qt::Key_Return);
+        if (boldOffFirst)
+            editor.applyTextStyleMapping([](int) { return 0; });
+        QTest::keyClicks(&editor, QStringLiteral("item"));
+        QTextCursor item = editor.textCursor();
+        item.createList(toListFormat(ListInfo{lkDecimal}));
+        if (!boldOffFirst) {
+            item.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+            editor.setTextCursor(item);
+            editor.applyTextStyleMapping([](int) { return 0; });
+        }
+        ASSERT_EQ(styleNumbers(editor), (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0, 0, 0}));
+
+        DBRichViewEdit reloaded;
+        reloaded.setRVStyle(&table);
+        reloaded.loadDocument(editor.saveDocument());
+        EXPECT_TRUE(drawn(reloaded) == drawn(editor));
+        editor.Clear();
+        editor.textCursor().insertText(QStringLiteral("aaBBcc"));
+    }
+    // The first paragraph of a table cell has the cell's format as its own: a numbered one keeps it.
+    QTextCursor c = editor.textCursor();
+    c.movePosition(QTextCursor::End);
+    QTextTable* cells = c.insertTable(1, 2);
+    cells->mergeCells(0, 0, 1, 2);
+    QTextCursor inCell = cells->cellAt(0, 0).firstCursorPosition();
+    inCell.insertText(QStringLiteral("cell"), table.charFormat(1));
+    inCell.createList(toListFormat(ListInfo{lkDecimal}));
+    inCell.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    editor.setTextCursor(inCell);
+    editor.applyTextStyleMapping([](int) { return 0; });
+    EXPECT_EQ(cells->cellAt(0, 0).columnSpan(), 2);
 }

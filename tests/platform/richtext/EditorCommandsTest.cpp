@@ -3,6 +3,7 @@
 #include "platform/richtext/actions/DocumentPrinting.h"
 #include "platform/richtext/actions/PageBreakMarks.h"
 #include "platform/richtext/actions/RVActionsResource.h"
+#include "platform/richtext/actions/ZipArchive.h"
 #include "platform/richtext/dialogs/ScriptedEditorDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/format/DocumentFormat.h"
@@ -10,11 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -26,6 +29,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,15 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+/// The files of an OpenDocument package by name.
+std::map<QString, QByteArray> zipEntries(const QByteArray& package)
+{
+    std::map<QString, QByteArray> parts;
+    for (ZipEntry& part : readZip(package))
+        parts[part.name] = part.data;
+    return parts;
 }
 
 /// The pages of a PDF file: its page objects.
@@ -121,6 +134,56 @@ struct PrintedSheets
     }
 };
 
+/// A paint device on which printPages prints: it keeps the text drawn on each page, clipped or not, as a PDF keeps
+/// it (A6 at 300 dots per inch).
+class TextPages : public QPaintDevice
+{
+public:
+    std::vector<QStringList> pages{1};
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        const QSize size = PrintedSheets::layout().fullRectPixels(PrintedSheets::kDpi).size();
+        switch (metric) {
+        case PdmWidth:
+            return size.width();
+        case PdmHeight:
+            return size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return PrintedSheets::kDpi;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatioScaled:
+            return QPaintDevice::devicePixelRatioFScale();
+        default:
+            return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextPages* device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { m_device->pages.back() << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        TextPages* m_device;
+    };
+    mutable Engine m_engine{this};
+};
+
 /// An editor of its own style table holding "Plain bold end" (bold in style 1) over a second paragraph
 /// "Second line", with the actions on it and every dialog scripted.
 class EditorCommandsTest : public ::testing::Test
@@ -151,6 +214,14 @@ protected:
         c.setPosition(anchor < 0 ? position : anchor);
         c.setPosition(position, QTextCursor::KeepAnchor);
         editor.setTextCursor(c);
+    }
+
+    /// What Export writes in the format of `filter` to the file `name` of the test's folder.
+    QByteArray exported(const char* name, int filter)
+    {
+        dialogs.answerSave(path(name), filter);
+        actions.rvActionExport1->trigger();
+        return fileBytes(path(name));
     }
 
     /// The stored document of a file the commands wrote.
@@ -293,8 +364,7 @@ TEST_F(EditorCommandsTest, ExportWritesEachFormatWithTheTextInIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectedFile);
-        dialogs.answerSave(path(c.name), c.filter);
-        actions.rvActionExport1->trigger();
+        exported(c.name, c.filter);
         const QByteArray written = fileBytes(path(c.expectedFile));
         ASSERT_FALSE(written.isEmpty());
         c.check(written);
@@ -306,6 +376,136 @@ TEST_F(EditorCommandsTest, ExportWritesEachFormatWithTheTextInIt)
     actions.rvActionExport1->trigger();
     ASSERT_EQ(messages.errors().size(), 1);
     EXPECT_TRUE(messages.errors().first().contains(QLatin1String("out.txt")));
+}
+
+TEST_F(EditorCommandsTest, ExportWritesLinesEmphasisPicturesAndListsAsEachFormatHasThem)
+{
+    // After the fixture's two paragraphs: emphasis nested two ways, a line, a JPEG and a bulleted list.
+    FontInfo italicUnderlined = table.TextStyles[0];
+    italicUnderlined.set(fsItalic, true);
+    italicUnderlined.set(fsUnderline, true);
+    FontInfo boldStruck = table.TextStyles[0];
+    boldStruck.set(fsBold, true);
+    boldStruck.set(fsStrikeOut, true);
+    table.TextStyles.push_back(italicUnderlined); // style 2
+    table.TextStyles.push_back(boldStruck);       // style 3
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(QColor(30, 120, 200));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
+    QTextCursor c = editor.textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertBlock(table.blockFormat(0), table.charFormat(0));
+    c.insertText(QStringLiteral("both"), table.charFormat(2));
+    c.insertText(QStringLiteral(" and "), table.charFormat(0));
+    c.insertText(QStringLiteral("struck"), table.charFormat(3));
+    c.insertBlock(table.blockFormat(0), table.charFormat(0));
+    insertHLine(c, HLineInfo{3, 0x0000FF});
+    c.insertBlock(table.blockFormat(0), table.charFormat(0));
+    editor.setTextCursor(c);
+    editor.insertPicture(readPictureData(jpeg));
+    c = editor.textCursor();
+    c.insertBlock(table.blockFormat(0), table.charFormat(0));
+    c.insertText(QStringLiteral("first item"));
+    c.createList(toListFormat(ListInfo{}));
+    c.insertBlock(c.blockFormat(), table.charFormat(0));
+    c.insertText(QStringLiteral("second item"));
+    const QString base64 = QString::fromLatin1(jpeg.toBase64());
+
+    const auto hasRule = [](const QTextDocument& read) {
+        for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+                return true;
+        return false;
+    };
+    // The text and the format of each run of a paragraph read back.
+    const auto runsOf = [](const QTextDocument& read, const QString& start) {
+        std::vector<std::pair<QString, QTextCharFormat>> runs;
+        for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(start))
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    runs.emplace_back(it.fragment().text(), it.fragment().charFormat());
+        return runs;
+    };
+    struct Case
+    {
+        int filter;
+        const char* file;
+        std::function<void(const QByteArray&)> check;
+    };
+    const Case cases[] = {
+        {0, "lines.html",
+         [&](const QByteArray& b) {
+             QTextDocument read;
+             read.setHtml(QString::fromUtf8(b));
+             EXPECT_TRUE(hasRule(read));
+             EXPECT_FALSE(b.contains("\xEF\xBF\xBC"));
+             EXPECT_TRUE(b.contains(("data:image/jpeg;base64," + base64).toLatin1()));
+             // Every element carries one style attribute at most.
+             static const QRegularExpression twice(QStringLiteral("<[^>]*\\sstyle=\"[^\"]*\"[^>]*\\sstyle="));
+             EXPECT_FALSE(twice.match(QString::fromUtf8(b)).hasMatch());
+             EXPECT_TRUE(read.toPlainText().contains(QStringLiteral("second item")));
+         }},
+        {1, "lines.odt",
+         [&](const QByteArray& b) {
+             std::map<QString, QByteArray> parts = zipEntries(b);
+             const QString content = QString::fromUtf8(
+                 parts.count(QStringLiteral("content.xml")) ? parts.at(QStringLiteral("content.xml")) : QByteArray());
+             // The line is a paragraph of its own whose style draws its bottom border.
+             static const QRegularExpression lineStyle(
+                 QStringLiteral("style:name=\"(p\\d+)\" style:family=\"paragraph\">\\s*<style:paragraph-properties[^>]*"
+                                "fo:border-bottom=\"[^\"]*solid #0000ff\""));
+             const QRegularExpressionMatch line = lineStyle.match(content);
+             EXPECT_TRUE(line.hasMatch());
+             if (line.hasMatch())
+                 EXPECT_TRUE(
+                     content.contains(QStringLiteral("<text:p text:style-name=\"%1\"/>").arg(line.captured(1))));
+             // The picture goes into the package as the JPEG it is.
+             int pictures = 0;
+             for (const auto& [name, bytes] : parts)
+                 if (name.startsWith(QLatin1String("Pictures/"))) {
+                     ++pictures;
+                     EXPECT_EQ(bytes, jpeg);
+                 }
+             EXPECT_EQ(pictures, 1);
+             EXPECT_TRUE(parts[QStringLiteral("META-INF/manifest.xml")].contains("image/jpeg"));
+             EXPECT_EQ(parts[QStringLiteral("mimetype")], QByteArray("application/vnd.oasis.opendocument.text"));
+         }},
+        {2, "lines.md",
+         [&](const QByteArray& b) {
+             EXPECT_FALSE(b.contains("\xEF\xBF\xBC"));
+             EXPECT_TRUE(b.contains(("data:image/jpeg;base64," + base64).toLatin1()));
+             QTextDocument read;
+             read.setMarkdown(QString::fromUtf8(b));
+             EXPECT_TRUE(hasRule(read));
+             const auto runs = runsOf(read, QStringLiteral("both"));
+             ASSERT_EQ(runs.size(), 3u) << b.toStdString();
+             EXPECT_EQ(runs[0].first, QStringLiteral("both"));
+             EXPECT_TRUE(runs[0].second.fontItalic());
+             EXPECT_EQ(runs[2].first, QStringLiteral("struck"));
+             EXPECT_TRUE(runs[2].second.fontStrikeOut());
+             EXPECT_EQ(runs[2].second.fontWeight(), QFont::Bold);
+             EXPECT_TRUE(read.toPlainText().contains(QStringLiteral("second item")));
+         }},
+        {3, "lines.txt",
+         [&](const QByteArray& b) {
+             const QStringList lines = QString::fromUtf8(b).split(QLatin1Char('\n'));
+             ASSERT_GE(lines.size(), 4);
+             EXPECT_EQ(lines[2], QStringLiteral("both and struck"));
+             EXPECT_GE(lines[3].size(), 3);
+             EXPECT_EQ(lines[3], QString(lines[3].size(), QLatin1Char('-')));
+             EXPECT_FALSE(b.contains("\xEF\xBF\xBC"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray written = exported(c.file, c.filter);
+        ASSERT_FALSE(written.isEmpty());
+        c.check(written);
+    }
+    EXPECT_TRUE(messages.errors().isEmpty());
 }
 
 TEST_F(EditorCommandsTest, PrintingPutsPagesWithinTheTwentyMillimetreMarginsClippedToThem)
@@ -488,6 +688,41 @@ TEST_F(EditorCommandsTest, PrintedPagesShowTheBackgroundPictureCentredTiledOrStr
     EXPECT_EQ(drawn.front(), drawn.back());
 }
 
+TEST_F(EditorCommandsTest, EachParagraphIsPrintedOnItsOwnPageOnly)
+{
+    // The text drawn on each page, clipped or not, as a PDF keeps it.
+    const auto print = [](const QTextDocument& document) {
+        TextPages printed;
+        QPainter painter(&printed);
+        EXPECT_TRUE(printPages(painter, document, PrintedSheets::layout(), true, [&printed] {
+            printed.pages.emplace_back();
+            return true;
+        }));
+        painter.end();
+        return printed.pages;
+    };
+    // A page break before the second paragraph: nothing of it on the first page.
+    ParaInfo breaking = table.ParaStyles[0];
+    breaking.PageBreakBefore = true;
+    table.ParaStyles.push_back(breaking);
+    QTextCursor second(editor.document()->findBlockByNumber(1));
+    second.setBlockFormat(table.blockFormat(static_cast<int>(table.ParaStyles.size()) - 1));
+    const std::vector<QStringList> broken = print(*editor.document());
+    ASSERT_EQ(broken.size(), 2u);
+    EXPECT_EQ(broken[0].join(QString()).toStdString(), "Plain bold end");
+    EXPECT_EQ(broken[1].join(QString()).toStdString(), "Second line");
+
+    // Text running on over many pages: each line on one page, once.
+    QTextDocument running;
+    QTextCursor c(&running);
+    for (int i = 0; i < 200; ++i)
+        c.insertText(QStringLiteral("%1line %2").arg(i ? QStringLiteral("\n") : QString()).arg(i));
+    QStringList printed;
+    for (const QStringList& page : print(running))
+        printed << page;
+    EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), running.toPlainText().toStdString());
+}
+
 TEST_F(EditorCommandsTest, PreviewPageSetupAndQuickPrintUseTheSamePrinter)
 {
     dialogs.answerPrinter([](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); });
@@ -521,6 +756,65 @@ TEST_F(EditorCommandsTest, NewEmptiesTheDocumentAsOneStep)
     EXPECT_TRUE(editor.toPlainText().isEmpty());
     editor.undo();
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("Plain bold end\nSecond line"));
+}
+
+TEST_F(EditorCommandsTest, NewAndOpenOfATextFileStartFromTheFirstStylesAsOneStep)
+{
+    writeFile(path("plain.txt"), QByteArray("From a text file"));
+    writeFile(path("page.html"), QByteArray("<p>From a web page</p>"));
+    writeFile(path("notes.md"), QByteArray("From notes"));
+    ParaInfo centred = table.ParaStyles[0];
+    centred.Alignment = 2;
+    table.ParaStyles.push_back(centred);
+    const int centredNo = static_cast<int>(table.ParaStyles.size()) - 1;
+    struct Case
+    {
+        const char* file; ///< nullptr: New
+        const char* text;
+    };
+    const Case cases[] = {
+        {nullptr, ""}, {"plain.txt", "From a text file"}, {"page.html", "From a web page"}, {"notes.md", "From notes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "New");
+        // The text opens with a centred bold heading in a list, the caret in it.
+        QTextCursor first(editor.document()->begin());
+        first.setBlockFormat(table.blockFormat(centredNo));
+        first.createList(toListFormat(ListInfo{}));
+        first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        first.setCharFormat(table.charFormat(1));
+        first.setBlockCharFormat(table.charFormat(1));
+        caretAt(2);
+        const QString before = editor.toPlainText();
+        editor.document()->clearUndoRedoStacks();
+        if (c.file) {
+            dialogs.answerOpen(path(c.file));
+            actions.rvActionOpen1->trigger();
+        } else {
+            actions.rvActionNew1->trigger();
+        }
+        ASSERT_EQ(editor.toPlainText().toStdString(), c.text);
+        const QTextBlock opening = editor.document()->begin();
+        // Nothing of the text it replaced: New and a plain text start in the first styles, HTML and Markdown in their
+        // own.
+        const bool plain = !c.file || QLatin1String(c.file).endsWith(QLatin1String(".txt"));
+        EXPECT_NE(table.paraStyle(opening.blockFormat().intProperty(kParaStyleProperty)).Alignment, 2);
+        EXPECT_EQ(opening.textList(), nullptr);
+        for (auto it = opening.begin(); !it.atEnd(); ++it)
+            EXPECT_FALSE(table.textStyle(it.fragment().charFormat().intProperty(kTextStyleProperty)).has(fsBold));
+        editor.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&editor, QStringLiteral("x"));
+        EXPECT_FALSE(table.textStyle(editor.currentTextStyleNo()).has(fsBold));
+        if (plain) {
+            EXPECT_EQ(opening.blockFormat().intProperty(kParaStyleProperty), 0);
+            EXPECT_EQ(editor.currentTextStyleNo(), 0);
+        }
+        // One step: one undo brings the text back.
+        editor.undo();
+        editor.undo();
+        EXPECT_EQ(editor.toPlainText(), before);
+        editor.selectAll();
+        editor.textCursor().insertText(QStringLiteral("Plain bold end\nSecond line"), table.charFormat(0));
+    }
 }
 
 TEST_F(EditorCommandsTest, FindAndReplaceFollowTheirOptions)

@@ -189,3 +189,26 @@ TEST_F(InsertActionsTest, ALineASymbolAndALinkGoInAsStored)
     actions.rvActionInsertSymbol1->trigger();
     EXPECT_EQ(newUndoSteps(), 1); // the typing only
 }
+
+TEST_F(InsertActionsTest, InsertPictureSpeaksTheChosenLanguage)
+{
+    actions.Language = QStringLiteral("Deutsch");
+    actions.Localize();
+    messages.answerPicture(QStringLiteral("/no/such/picture.png"));
+    actions.rvActionInsertPicture1->trigger();
+    // A picture beyond what a text keeps, pasted.
+    PictureData large;
+    large.image = QImage(4, 3, QImage::Format_RGB32);
+    large.image.fill(Qt::red);
+    large.scaled = true;
+    editor.insertPicture(large);
+
+    const std::vector<ui::ScriptedDialogs::Shown>& shown = messages.shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    EXPECT_EQ(shown[1].text, QStringLiteral("Das Bild \"/no/such/picture.png\" kann nicht gelesen werden."));
+    EXPECT_TRUE(
+        shown[2].text.startsWith(QStringLiteral("Das Bild ist größer, als ein Text es aufnimmt (33 Megapixel)")))
+        << shown[2].text.toStdString();
+    EXPECT_TRUE(shown[2].text.contains(QStringLiteral("4 x 3")));
+}

@@ -3,6 +3,8 @@
 #include "platform/richtext/languages/Languages.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QSet>
 
@@ -62,4 +64,17 @@ TEST(LanguagesTest, SwitchingTheLanguageRecaptionsActionsAndTheirSubmenus)
     EXPECT_EQ(module.Text(QStringLiteral("find.title")), QStringLiteral("Buscar"));
     // A language the module does not carry falls back to English.
     EXPECT_EQ(languages::text(QStringLiteral("Klingon"), QStringLiteral("find.title")), QStringLiteral("Find"));
+}
+
+TEST(LanguagesTest, EveryActionShowsAPicture)
+{
+    const RVActionsResource module;
+    for (QAction* action : module.actions()) {
+        const QImage image = action->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 0) << action->objectName().toStdString();
+    }
 }

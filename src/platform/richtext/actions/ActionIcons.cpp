@@ -160,6 +160,19 @@ void textBackground(QPainter& p, const QColor& color)
     letters(p, QRectF(1.5, 3.5, 13, 9), QStringLiteral("ab"), true);
 }
 
+void font(QPainter& p, bool advanced)
+{
+    letters(p, QRectF(0.5, 0.5, 10, advanced ? 11 : 14), QStringLiteral("A"), true);
+    letters(p, QRectF(9, advanced ? 4.5 : 6, 6.5, advanced ? 7 : 9), QStringLiteral("a"));
+    if (!advanced)
+        return;
+    p.save();
+    p.setPen(QPen(p.pen().color(), 1.8, Qt::SolidLine, Qt::RoundCap));
+    for (const qreal x : {4.0, 8.0, 12.0})
+        p.drawPoint(QPointF(x, 14));
+    p.restore();
+}
+
 void paragraphBackground(QPainter& p, const QColor& color)
 {
     p.fillRect(QRectF(0.5, 0.5, 15, 15), color);

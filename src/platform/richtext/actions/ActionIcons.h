@@ -42,6 +42,9 @@ void plus(QPainter& p, const QRectF& box, const QColor& color);
 void textColor(QPainter& p, const QColor& color);
 void textBackground(QPainter& p, const QColor& color);
 void paragraphBackground(QPainter& p, const QColor& color);
+/// The picture of the font commands: a large and a small letter, with the advanced dialog's further settings as
+/// three dots under them.
+void font(QPainter& p, bool advanced);
 
 /// Colours the drawings share.
 inline const QColor kAdd{0x2e, 0x7d, 0x32};

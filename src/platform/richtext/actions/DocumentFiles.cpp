@@ -1,5 +1,7 @@
 #include "platform/richtext/actions/DocumentFiles.h"
 
+#include "platform/richtext/actions/DocumentExport.h"
+
 #include "platform/richtext/model/DocumentModel.h"
 
 #include <QBuffer>
@@ -34,55 +36,6 @@ bool looksLikeText(const QByteArray& bytes)
 [[noreturn]] void fail(const QString& reason)
 {
     throw std::runtime_error(reason.toStdString());
-}
-
-/// The encoded bytes of a picture of a document and their MIME type: the bytes it came in where the document
-/// keeps them (a JPEG stays that JPEG), else its image as PNG.
-QByteArray pictureData(const QTextDocument& document, const QString& name, QByteArray& mimeType)
-{
-    QByteArray bytes = encodedPicture(document, name);
-    if (!bytes.isEmpty()) {
-        QBuffer buffer(&bytes);
-        const QByteArray format = QImageReader(&buffer).format();
-        if (!format.isEmpty()) {
-            mimeType = "image/" + (format == "jpg" ? QByteArray("jpeg") : format);
-            return bytes;
-        }
-    }
-    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
-    const QImage image = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
-                                                                 : resource.value<QImage>();
-    if (image.isNull())
-        return {};
-    bytes.clear();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    mimeType = "image/png";
-    return bytes;
-}
-
-/// Makes each picture of `document` name its own data, so that a file written from it needs no other file.
-void embedPictures(QTextDocument& document)
-{
-    QTextCursor edit(&document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
-                continue;
-            QTextImageFormat format = fragment.charFormat().toImageFormat();
-            QByteArray mimeType;
-            const QByteArray data = pictureData(document, format.name(), mimeType);
-            if (data.isEmpty())
-                continue;
-            format.setName(QStringLiteral("data:%1;base64,%2")
-                               .arg(QLatin1String(mimeType), QLatin1String(data.toBase64())));
-            edit.setPosition(fragment.position());
-            edit.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            edit.setCharFormat(format);
-        }
-    }
 }
 
 } // namespace
@@ -166,20 +119,16 @@ QString withExportExtension(const QString& path, ExportFormat format)
 void writeExport(const QTextDocument& document, const QString& path, ExportFormat format)
 {
     QByteArray bytes;
-    if (format == ExportFormat::PlainText) {
-        bytes = document.toPlainText().remove(QChar::ObjectReplacementCharacter).toUtf8();
-    } else if (format == ExportFormat::OpenDocument) {
-        QBuffer buffer(&bytes);
-        QTextDocumentWriter writer(&buffer, "ODF");
-        if (!writer.write(&document))
-            fail(QStringLiteral("The document cannot be written as OpenDocument text."));
-    } else if (format == ExportFormat::Html || format == ExportFormat::Markdown) {
-        std::unique_ptr<QTextDocument> copy(document.clone());
-        embedPictures(*copy);
-        bytes = (format == ExportFormat::Html ? copy->toHtml() : copy->toMarkdown()).toUtf8();
-    } else {
+    if (format == ExportFormat::PlainText)
+        bytes = plainTextExport(document).toUtf8();
+    else if (format == ExportFormat::OpenDocument)
+        bytes = openDocumentExport(document);
+    else if (format == ExportFormat::Html)
+        bytes = htmlExport(document).toUtf8();
+    else if (format == ExportFormat::Markdown)
+        bytes = markdownExport(document).toUtf8();
+    else
         fail(QStringLiteral("PDF is printed, not written."));
-    }
     writeFileBytes(path, bytes);
 }
 

@@ -50,9 +50,10 @@ QString exportExtension(ExportFormat format);
 /// `path`, with the extension of `format` appended when it has another one (or none).
 QString withExportExtension(const QString& path, ExportFormat format);
 
-/// Writes `document` as HTML, OpenDocument text, Markdown or plain text (PDF is printed, not written here).
-/// Pictures go inside the file: as data in HTML and Markdown, as parts of the package in OpenDocument; plain
-/// text leaves them out. Throws std::runtime_error with the system's reason when the file cannot be written.
+/// Writes `document` as HTML, OpenDocument text, Markdown or plain text (PDF is printed, not written here), as
+/// DocumentExport makes them: pictures inside the file with the bytes they came in (plain text leaves them out),
+/// horizontal lines as each format's rule. Throws std::runtime_error with the system's reason when the file
+/// cannot be written.
 void writeExport(const QTextDocument& document, const QString& path, ExportFormat format);
 
 /// Writes `bytes` to `path` whole, or throws std::runtime_error with the system's reason; a file already

@@ -49,7 +49,10 @@ void drawPage(QPainter& painter, QTextDocument& pages, int page, bool clip)
     painter.setClipping(clip);
     painter.translate(0, -area.top());
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = area;
+    // Qt's layout draws every paragraph that touches the clip rectangle: the first paragraph of the next page, which
+    // starts right at this page's end, would be drawn below it, clipped away but kept in a PDF's text. Half a pixel
+    // inside the page leaves the paragraphs of the pages around it out.
+    context.clip = area.adjusted(0, 0.5, 0, -0.5);
     // Text in the window's text colour is printed black, whatever the screen's colours.
     context.palette.setColor(QPalette::Text, Qt::black);
     pages.documentLayout()->draw(&painter, context);

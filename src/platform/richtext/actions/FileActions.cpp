@@ -71,8 +71,7 @@ void RVActionsResource::createFileActions()
     connect(rvActionNew1, &QAction::triggered, this, [this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
-        m_editor->selectAll();
-        m_editor->textCursor().removeSelectedText();
+        m_editor->clearAsChange();
         FileName.clear();
     });
     connect(rvActionOpen1, &QAction::triggered, this, [this] {
@@ -176,12 +175,8 @@ bool RVActionsResource::openFile(const QString& path)
         // As a paste over the whole document: one editing step, the record modified as by typing; pictures named
         // relative to the file come from its folder. Refused, nothing changes.
         const std::unique_ptr<QMimeData> data = importedData(kind, bytes);
-        const QTextCursor before = m_editor->textCursor();
-        m_editor->selectAll();
-        if (!m_editor->pasteMimeData(data.get(), QFileInfo(path).absolutePath())) {
-            m_editor->setTextCursor(before);
+        if (!m_editor->replaceDocument(data.get(), QFileInfo(path).absolutePath()))
             return false;
-        }
         FileName.clear();
         return true;
     }

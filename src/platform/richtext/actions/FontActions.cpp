@@ -104,6 +104,9 @@ void RVActionsResource::createFontActions()
         p.drawLine(QPointF(10.5, 3.75), QPointF(15, 3.75));
         p.restore();
     }));
+    rvActionFonts1->setIcon(
+        themedIcon(QStringLiteral("preferences-desktop-font"), [](QPainter& p) { draw::font(p, false); }));
+    rvActionFontEx1->setIcon(themedIcon({}, [](QPainter& p) { draw::font(p, true); }));
     rvActionFontColor1->setIcon(themedIcon({}, [](QPainter& p) { draw::textColor(p, QColor(0xcc, 0, 0)); }));
     rvActionFontBackColor1->setIcon(
         themedIcon({}, [](QPainter& p) { draw::textBackground(p, QColor(0xff, 0xee, 0x58)); }));

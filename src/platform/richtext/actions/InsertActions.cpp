@@ -182,12 +182,13 @@ void RVActionsResource::createInsertActions()
     connect(rvActionInsertPicture1, &QAction::triggered, this, [this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
-        const QString file = ui::dialogs().openPicture(QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        const QString file =
+            ui::dialogs().openPicture(Text(QStringLiteral("insertpicture.filter")) + QLatin1String(kPictureFiles));
         if (file.isEmpty())
             return;
         // The file's own bytes are kept; a picture beyond what a text keeps comes in scaled down.
         if (!m_editor->insertPictureFile(file))
-            ui::dialogs().showError(QStringLiteral("Cannot read the picture \"%1\".").arg(file));
+            ui::dialogs().showError(Text(QStringLiteral("insertpicture.unreadable")).arg(file));
     });
     connect(rvActionInsertHyperlink1, &QAction::triggered, this, [this] {
         if (!m_editor || m_editor->isReadOnly())

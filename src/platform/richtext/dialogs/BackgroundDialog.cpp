@@ -38,8 +38,8 @@ BackgroundDialog::BackgroundDialog(const BackgroundValues& initial, const QStrin
 
 void BackgroundDialog::choosePicture()
 {
-    const QString file = ui::dialogs().openPicture(text(QStringLiteral("background.filter")) +
-                                                   QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    const QString file =
+        ui::dialogs().openPicture(text(QStringLiteral("background.filter")) + QLatin1String(kPictureFiles));
     if (file.isEmpty())
         return;
     m_file = file;

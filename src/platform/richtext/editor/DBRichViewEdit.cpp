@@ -1,12 +1,15 @@
 #include "platform/richtext/editor/DBRichViewEdit.h"
 
 #include "platform/richtext/format/DocumentFormat.h"
+#include "platform/richtext/languages/Languages.h"
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/widgets/FieldDataLink.h"
 
 #include "platform/ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -22,6 +25,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QTextList>
 #include <QTextImageFormat>
 #include <QTextList>
 #include <QUrl>
@@ -62,12 +66,35 @@ std::vector<Piece> textPieces(const QTextDocument* document, int start, int end)
     return pieces;
 }
 
+/// Sent to an editor that keeps its document while the dataset shows no row, at low priority: behind everything
+/// the handler that closed the dataset set going, such as the keys of a walk back to the row.
+const QEvent::Type kSettleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+/// The events by which the user acts on an editor's document.
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 DBRichViewEdit::DBRichViewEdit(QWidget* parent) : QTextEdit(parent), BoundControl(this)
 {
     setAcceptRichText(true);
     connect(document(), &QTextDocument::contentsChanged, this, &DBRichViewEdit::onContentsChanged);
+    connect(document(), &QTextDocument::contentsChange, this, &DBRichViewEdit::followListNumbers);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { updateCurrentStyles(false); });
     connect(this, &QTextEdit::currentCharFormatChanged, this, [this] { updateCurrentStyles(false); });
     registerDocumentObjects(document());
@@ -194,6 +221,7 @@ QTextBlockFormat DBRichViewEdit::paragraphFormat(int paraNo, const QTextBlock& b
 
 void DBRichViewEdit::Clear()
 {
+    m_held.reset();
     {
         QScopedValueRollback<bool> loading(m_loading, true);
         document()->clear();
@@ -204,6 +232,25 @@ void DBRichViewEdit::Clear()
         setCurrentCharFormat(m_style->charFormat(0));
         document()->clearUndoRedoStacks();
     }
+    updateCurrentStyles(true);
+}
+
+void DBRichViewEdit::clearAsChange()
+{
+    if (isReadOnly())
+        return;
+    QTextCursor edit = textCursor();
+    edit.beginEditBlock();
+    edit.select(QTextCursor::Document);
+    edit.removeSelectedText();
+    // What is left is the first paragraph emptied: it starts again in the first styles, outside any list.
+    if (QTextList* list = edit.currentList())
+        list->remove(edit.block());
+    edit.setBlockFormat(m_style->blockFormat(0));
+    edit.setBlockCharFormat(m_style->charFormat(0));
+    edit.endEditBlock();
+    setTextCursor(edit);
+    setCurrentCharFormat(m_style->charFormat(0));
     updateCurrentStyles(true);
 }
 
@@ -230,6 +277,7 @@ void DBRichViewEdit::loadDocument(const QByteArray& bytes)
     }
     // Read whole before anything changes: a damaged document leaves the editor and the table as they are.
     const RichDocument stored = DocumentFormat::read(bytes);
+    m_held.reset();
     {
         QScopedValueRollback<bool> loading(m_loading, true);
         // Nothing of the load is undone: no undo records are kept while it is built.
@@ -271,14 +319,50 @@ void DBRichViewEdit::loadPending()
 {
     if (!m_pending)
         return;
+    if (m_parked) {
+        m_parked = false;
+        setReadOnly(false);
+    }
     m_pending = false;
-    display(std::exchange(m_pendingBytes, QByteArray()));
+    const QByteArray key = std::exchange(m_pendingKey, QByteArray());
+    const QByteArray bytes = std::exchange(m_pendingBytes, QByteArray());
+    {
+        // Shown late, it is still the row's document shown, not a change of the user's.
+        QScopedValueRollback<bool> loading(m_loading, true);
+        display(bytes);
+    }
+    if (m_error.isEmpty())
+        m_held = HeldRow{key, bytes};
+}
+
+bool DBRichViewEdit::onScreen() const
+{
+    return isVisible() && !window()->isMinimized();
 }
 
 void DBRichViewEdit::showEvent(QShowEvent* event)
 {
     loadPending();
     QTextEdit::showEvent(event);
+}
+
+bool DBRichViewEdit::event(QEvent* event)
+{
+    if (event->type() == kSettleEvent) {
+        m_settlePosted = false;
+        settle();
+        return true;
+    }
+    if (m_parked && isUserInput(event->type()))
+        settle();
+    return QTextEdit::event(event);
+}
+
+bool DBRichViewEdit::viewportEvent(QEvent* event)
+{
+    if (m_parked && isUserInput(event->type()))
+        settle();
+    return QTextEdit::viewportEvent(event);
 }
 
 void DBRichViewEdit::paintEvent(QPaintEvent* event)
@@ -317,13 +401,13 @@ void DBRichViewEdit::insertPicture(const PictureData& picture)
 {
     if (isReadOnly() || picture.image.isNull())
         return;
-    if (picture.scaled)
-        ui::dialogs().showMessage(
-            QStringLiteral("The picture is larger than a text keeps (%1 megapixels); it is inserted scaled down to "
-                           "%2 x %3 pixels.")
-                .arg(kMaxPicturePixels / 1000000)
-                .arg(picture.image.width())
-                .arg(picture.image.height()));
+    if (picture.scaled) {
+        const QString key = QStringLiteral("insertpicture.scaled");
+        ui::dialogs().showMessage(languages::text(Language, key)
+                                      .arg(kMaxPicturePixels / 1000000)
+                                      .arg(picture.image.width())
+                                      .arg(picture.image.height()));
+    }
     QTextImageFormat format;
     format.setName(addPicture(*document(), picture));
     format.setWidth(picture.image.width());
@@ -353,22 +437,95 @@ QString DBRichViewEdit::currentLinkTarget() const
 
 void DBRichViewEdit::displayField(db::Field* field)
 {
-    displayDocument(field ? field->asBytes() : QByteArray());
+    const db::DataSet* rows = field ? field->dataSet() : nullptr;
+    if (!rows || rows->isEmpty())
+        displayRow({}, {}, true);
+    else
+        displayRow(rows->currentRowKey(), field->asBytes(), false);
 }
 
 void DBRichViewEdit::displayDocument(const QByteArray& bytes)
 {
-    if (m_loadWhenShown && !isVisible()) {
+    displayRow({}, bytes, false);
+}
+
+void DBRichViewEdit::displayRow(const QByteArray& rowKey, const QByteArray& bytes, bool noRow)
+{
+    if (holdsRow(rowKey, bytes)) {
+        // Its own row again, posted or back after a commit and reopen: the document stays as the user left it.
+        m_pending = false;
+        m_pendingKey.clear();
+        m_pendingBytes.clear();
+        if (m_parked) {
+            m_parked = false;
+            setReadOnly(false);
+        }
+        return;
+    }
+    const bool hidden = m_loadWhenShown && !onScreen();
+    if (m_held && (hidden || noRow)) {
+        // The document's row may come back before it is seen or the dataset settles on a row: the document
+        // waits unchanged, out of sight or read-only, and what is current now is read only when it is shown.
+        m_pending = true;
+        m_pendingKey = rowKey;
+        m_pendingBytes = bytes;
+        if (!hidden)
+            park();
+        return;
+    }
+    if (hidden) {
         m_error.clear();
         setReadOnly(false);
         Clear();
+        m_pendingKey = rowKey;
         m_pendingBytes = bytes;
         m_pending = true;
         return;
     }
-    m_pending = false;
-    m_pendingBytes.clear();
-    display(bytes);
+    m_pending = true;
+    m_pendingKey = rowKey;
+    m_pendingBytes = bytes;
+    loadPending();
+}
+
+bool DBRichViewEdit::holdsRow(const QByteArray& rowKey, const QByteArray& bytes)
+{
+    if (!m_held || m_held->bytes.size() != bytes.size() || m_held->bytes != bytes)
+        return false;
+    if (m_held->keyFollows && !rowKey.isEmpty()) {
+        m_held->key = rowKey;
+        m_held->keyFollows = false;
+    }
+    if (m_held->key != rowKey)
+        return false;
+    // The row's own copy from now on: one copy of a large text is kept, not two.
+    m_held->bytes = bytes;
+    return true;
+}
+
+void DBRichViewEdit::park()
+{
+    if (!m_parked) {
+        m_parked = true;
+        setReadOnly(true);
+    }
+    if (!m_settlePosted) {
+        m_settlePosted = true;
+        QCoreApplication::postEvent(this, new QEvent(kSettleEvent), Qt::LowEventPriority);
+    }
+}
+
+void DBRichViewEdit::settle()
+{
+    if (!m_parked)
+        return;
+    if (!m_loadWhenShown || onScreen()) {
+        loadPending();
+        return;
+    }
+    // Out of sight by now: it reads the row when shown, keeping the document until then.
+    m_parked = false;
+    setReadOnly(false);
 }
 
 void DBRichViewEdit::display(const QByteArray& bytes)
@@ -398,13 +555,37 @@ void DBRichViewEdit::storeField(db::Field* field)
 {
     if (!m_error.isEmpty() || m_pending)
         return;
-    field->setAsBytes(saveDocument());
+    const QByteArray bytes = saveDocument();
+    field->setAsBytes(bytes);
+    // What the row now holds is the document: shown again, it is not read again. A new row has its identity
+    // only once it is posted.
+    const QByteArray key = field->dataSet() ? field->dataSet()->currentRowKey() : QByteArray();
+    m_held = HeldRow{key, bytes, key.isEmpty()};
 }
 
 bool DBRichViewEdit::pasteMimeData(const QMimeData* data, const QString& folder)
 {
     QScopedValueRollback<QString> base(m_incomingFolder, folder);
     return insertIncoming(data);
+}
+
+bool DBRichViewEdit::replaceDocument(const QMimeData* data, const QString& folder)
+{
+    if (isReadOnly() || !data)
+        return false;
+    // Measured as what replaces every table there is; refused, the caret and the text stay as they were.
+    const QTextCursor before = textCursor();
+    selectAll();
+    if (!readIncoming(data)) {
+        setTextCursor(before);
+        return false;
+    }
+    QTextCursor step = textCursor();
+    step.beginEditBlock();
+    clearAsChange();
+    pasteMimeData(data, folder); // read already: not read again
+    step.endEditBlock();
+    return true;
 }
 
 void DBRichViewEdit::insertFromMimeData(const QMimeData* source)
@@ -582,7 +763,10 @@ void DBRichViewEdit::mouseReleaseEvent(QMouseEvent* event)
 
 void DBRichViewEdit::onContentsChanged()
 {
-    if (m_loading || link()->displaying())
+    if (m_loading)
+        return;
+    m_held.reset();
+    if (link()->displaying())
         return;
     // Unbound, the editor edits its own document; bound, a change goes to the field or is refused.
     if (!dataSource()) {
@@ -592,6 +776,35 @@ void DBRichViewEdit::onContentsChanged()
     contentsChangedByUser();
     if (link()->modified())
         emit changed();
+}
+
+void DBRichViewEdit::followListNumbers(int from, int, int added)
+{
+    if (m_loading || m_followingNumbers)
+        return;
+    QScopedValueRollback<bool> following(m_followingNumbers, true);
+    QTextCursor edit(document());
+    bool joined = false;
+    const QTextBlock last = document()->findBlock(from + added);
+    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+        if (block.textList() && !startsTableCell(block)) {
+            const std::vector<Piece> pieces =
+                textPieces(document(), block.position(), block.position() + block.length());
+            if (!pieces.empty() &&
+                block.charFormat().property(kTextStyleProperty) != QVariant(pieces.front().styleNo)) {
+                // Part of the change that made them differ: Undo takes back both at once.
+                if (!joined)
+                    edit.joinPreviousEditBlock();
+                joined = true;
+                edit.setPosition(block.position());
+                edit.setBlockCharFormat(m_style->charFormat(pieces.front().styleNo));
+            }
+        }
+        if (block == last)
+            break;
+    }
+    if (joined)
+        edit.endEditBlock();
 }
 
 void DBRichViewEdit::updateCurrentStyles(bool force)

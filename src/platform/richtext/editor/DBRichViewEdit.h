@@ -67,6 +67,8 @@ public:
 
     /// Empties the document (one empty paragraph of style 0, text style 0 at the caret).
     void Clear();
+    /// The same as a user's change, one editing step that Undo takes back.
+    void clearAsChange();
     /// Lays the document out again.
     void Format();
 
@@ -82,7 +84,10 @@ public:
     /// file come from `folder`. Returns false, changing nothing, when the editor refuses it: read-only, or tables
     /// beyond a limit of the stored format (with a message naming the limit).
     bool pasteMimeData(const QMimeData* data, const QString& folder = QString());
-    /// The language of the editor's messages (see languages::text).
+    /// The same in place of the whole document, which starts again from the first styles so that nothing of the
+    /// text it replaces formats what comes in; one editing step.
+    bool replaceDocument(const QMimeData* data, const QString& folder = QString());
+    /// The language of the editor's own messages (see languages::text); the actions set the one chosen.
     QString Language = QStringLiteral("English (US)");
     /// Inserts a picture at the caret, as a user's change. A picture beyond the size a document keeps is
     /// scaled down to it, with a message.
@@ -93,14 +98,18 @@ public:
     /// The same for a picture already read.
     void insertPicture(const PictureData& picture);
 
-    /// While on, a row's document is read only when the editor is shown (or its document is asked for):
-    /// an editor in a hidden window does not load every document the dataset passes.
+    /// While on, a row's document is read only when the editor is on screen (shown, its window not minimized)
+    /// or its document is asked for: an editor out of sight does not load every document the dataset passes.
     void setLoadWhenShown(bool on);
     /// Reads a document that waits for the editor to be shown, now.
     void loadPending();
     /// Shows a row's stored document, as for the bound field: later when hidden and loading when shown; a
     /// document it cannot read is shown as its error, read-only, and never written over.
     void displayDocument(const QByteArray& bytes);
+    /// The same for the row `rowKey` (a row's identity, empty when it has none); `noRow` when the dataset has no
+    /// row to show. The document the editor holds stays, with its caret, view and undo history, when the row it
+    /// was read from or written to comes with the same bytes again, as after a post or a commit and reopen.
+    void displayRow(const QByteArray& rowKey, const QByteArray& bytes, bool noRow);
     /// The length of a run without a break opportunity beyond which the editor breaks lines anywhere, as
     /// Qt's line layout takes time growing with the square of such a run.
     static constexpr int kLongRun = 4000;
@@ -123,6 +132,8 @@ signals:
     void keyDown(int key);
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -132,6 +143,10 @@ protected:
 
 private:
     void onContentsChanged();
+    /// Gives each list item in [from, from + added) the text style of its first text as the paragraph's own, in
+    /// the editing step that changed it: Qt draws an item's number in the paragraph's own format, which a stored
+    /// document does not keep, and reading one gives it that of the paragraph's first text.
+    void followListNumbers(int from, int removed, int added);
     void updateCurrentStyles(bool force);
     /// Enter: a new paragraph in the paragraph style and text style at the caret (without a page break), over
     /// the selection.
@@ -152,13 +167,35 @@ private:
     /// Breaks lines anywhere when the document holds a run longer than kLongRun, at word boundaries otherwise.
     void chooseWrapMode();
     void display(const QByteArray& bytes);
+    /// Whether the editor is where the user sees it.
+    bool onScreen() const;
+    /// Whether the document is the one the row `rowKey` holds as `bytes`.
+    bool holdsRow(const QByteArray& rowKey, const QByteArray& bytes);
+    /// Keeps the document, read-only, while the dataset shows no row, until the event loop comes round again.
+    void park();
+    /// Ends a wait of park(): the document stays when its row came back, else the row now current is shown.
+    void settle();
+
+    /// The row the document was read from or written to, unchanged since: its identity and bytes. A row posted
+    /// new has no identity yet: it is taken from the row shown next with these bytes.
+    struct HeldRow
+    {
+        QByteArray key;
+        QByteArray bytes;
+        bool keyFollows = false;
+    };
+    std::optional<HeldRow> m_held;
+    bool m_parked = false;
+    bool m_settlePosted = false;
 
     RVStyle m_ownStyle;
     RVStyle* m_style = &m_ownStyle;
     QString m_error;
     bool m_loading = false;
+    bool m_followingNumbers = false;
     bool m_loadWhenShown = false;
     bool m_pending = false;
+    QByteArray m_pendingKey;
     QByteArray m_pendingBytes;
     QString m_incomingFolder;
     /// Formatted content read ahead of its insert, and the data it was read from.

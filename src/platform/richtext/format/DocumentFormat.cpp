@@ -585,12 +585,14 @@ public:
             m_blockFormats.push_back(table.blockFormat(no));
     }
 
-    /// Fills the paragraphs in from the cursor on; the cursor's block is empty and is the first one used.
-    void paragraphs(QTextCursor& cursor, const std::vector<DocumentParagraph>& paragraphs)
+    /// Fills the paragraphs in from the cursor on; the cursor's block is empty and is the first one used, the first
+    /// of a table cell when `cellStart` is set.
+    void paragraphs(QTextCursor& cursor, const std::vector<DocumentParagraph>& paragraphs, bool cellStart = false)
     {
         bool fresh = true;
         for (const DocumentParagraph& paragraph : paragraphs) {
             if (paragraph.items.size() == 1 && paragraph.items[0].kind == ItemKind::Table) {
+                cellStart = false;
                 // Qt keeps a paragraph before and after every table: the one before is the paragraph the
                 // cursor is in, the one after takes the next paragraph.
                 QTextTable* made = table(cursor, *paragraph.items[0].table);
@@ -614,8 +616,16 @@ public:
             }
             for (const DocumentItem& item : paragraph.items)
                 this->item(cursor, item);
+            // The paragraph's own format, in which Qt draws a list item's number, is that of its first text; the
+            // paragraph before it has no say. The first paragraph of a cell has the cell's format as its own, set
+            // after.
+            const auto text = std::find_if(paragraph.items.begin(), paragraph.items.end(),
+                                           [](const DocumentItem& item) { return item.kind == ItemKind::Text; });
             if (paragraph.items.empty())
                 cursor.setBlockCharFormat(m_charFormats[0]);
+            else if (text != paragraph.items.end() && !cellStart)
+                cursor.setBlockCharFormat(m_charFormats[text->styleNo]);
+            cellStart = false;
         }
     }
 
@@ -666,7 +676,7 @@ private:
             }
         for (const DocumentCell& c : t.cells) {
             QTextCursor inCell = table->cellAt(c.row, c.column).firstCursorPosition();
-            paragraphs(inCell, c.paragraphs);
+            paragraphs(inCell, c.paragraphs, true);
             // After the contents: a table at the start of the cell would take over a format set before.
             table->cellAt(c.row, c.column).setFormat(toCellFormat(c.info));
         }

@@ -310,6 +310,11 @@ LanguageTable deutsch()
              {"picture.middle", "Mitte"},
              {"picture.top", "Oben"},
              {"picture.bottom", "Unten"},
+             {"insertpicture.filter", "Bilder"},
+             {"insertpicture.unreadable", "Das Bild \"%1\" kann nicht gelesen werden."},
+             {"insertpicture.scaled",
+              "Das Bild ist größer, als ein Text es aufnimmt (%1 Megapixel); "
+              "es wird auf %2 x %3 Pixel verkleinert eingefügt."},
              {"hline.title", "Linieneigenschaften"},
              {"hline.width", "&Stärke:"},
              {"hline.color", "&Farbe:"}}};

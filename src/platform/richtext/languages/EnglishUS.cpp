@@ -310,6 +310,11 @@ LanguageTable englishUS()
          {"picture.middle", "Middle"},
          {"picture.top", "Top"},
          {"picture.bottom", "Bottom"},
+         {"insertpicture.filter", "Pictures"},
+         {"insertpicture.unreadable", "Cannot read the picture \"%1\"."},
+         {"insertpicture.scaled",
+          "The picture is larger than a text keeps (%1 megapixels); "
+          "it is inserted scaled down to %2 x %3 pixels."},
          {"hline.title", "Line Properties"},
          {"hline.width", "&Thickness:"},
          {"hline.color", "&Color:"}}};

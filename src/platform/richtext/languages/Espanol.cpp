@@ -245,6 +245,11 @@ LanguageTable espanol()
          {"picture.middle", "Centro"},
          {"picture.top", "Arriba"},
          {"picture.bottom", "Abajo"},
+         {"insertpicture.filter", "Imágenes"},
+         {"insertpicture.unreadable", "No se puede leer la imagen «%1»."},
+         {"insertpicture.scaled",
+          "La imagen es mayor de lo que admite un texto (%1 megapíxeles); "
+          "se inserta reducida a %2 x %3 píxeles."},
          {"hline.title", "Propiedades de la línea"},
          {"hline.width", "&Grosor:"},
          {"hline.color", "&Color:"},

@@ -247,6 +247,11 @@ LanguageTable francais()
          {"picture.middle", "Milieu"},
          {"picture.top", "Haut"},
          {"picture.bottom", "Bas"},
+         {"insertpicture.filter", "Images"},
+         {"insertpicture.unreadable", "Impossible de lire l'image « %1 »."},
+         {"insertpicture.scaled",
+          "L'image est plus grande que ce qu'un texte peut contenir (%1 mégapixels) ; "
+          "elle est insérée réduite à %2 x %3 pixels."},
          {"hline.title", "Propriétés de la ligne"},
          {"hline.width", "É&paisseur :"},
          {"hline.color", "&Couleur :"},

@@ -244,6 +244,11 @@ LanguageTable italiano()
          {"picture.middle", "Centro"},
          {"picture.top", "Alto"},
          {"picture.bottom", "Basso"},
+         {"insertpicture.filter", "Immagini"},
+         {"insertpicture.unreadable", "Impossibile leggere l'immagine «%1»."},
+         {"insertpicture.scaled",
+          "L'immagine è più grande di quanto un testo possa contenere (%1 megapixel); "
+          "viene inserita ridotta a %2 x %3 pixel."},
          {"hline.title", "Proprietà della linea"},
          {"hline.width", "&Spessore:"},
          {"hline.color", "&Colore:"},

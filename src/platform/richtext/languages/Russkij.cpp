@@ -235,6 +235,11 @@ LanguageTable russkij()
          {"picture.middle", "По середине"},
          {"picture.top", "По верху"},
          {"picture.bottom", "По низу"},
+         {"insertpicture.filter", "Рисунки"},
+         {"insertpicture.unreadable", "Не удаётся прочитать рисунок «%1»."},
+         {"insertpicture.scaled",
+          "Рисунок больше, чем может содержать текст (%1 мегапикселей); "
+          "он вставлен уменьшенным до %2 x %3 пикселей."},
          {"hline.title", "Свойства линии"},
          {"hline.width", "&Толщина:"},
          {"hline.color", "&Цвет:"},

@@ -219,6 +219,13 @@ std::vector<QTextBlock> selectedBlocks(const QTextCursor& cursor)
     return blocks;
 }
 
+bool startsTableCell(const QTextBlock& block)
+{
+    QTextCursor at(block);
+    const QTextTable* table = at.currentTable();
+    return table && table->cellAt(at).firstPosition() == block.position();
+}
+
 // ---------------------------------------------------------------- lists
 
 namespace {

@@ -83,6 +83,8 @@ QTextTableCellFormat toCellFormat(const CellInfo& cell);
 CellInfo cellInfoOf(const QTextTableCellFormat& format, const TableInfo& table);
 /// Gives the columns of a table the widths of their cells (the first cell of each column that has one).
 void applyColumnWidths(QTextTable* table);
+/// Whether a paragraph is the first of a table cell: its own character format is the cell's format.
+bool startsTableCell(const QTextBlock& block);
 
 /// The stretches [first, second) of a document that a cursor selects: one for each selected cell of a cell
 /// selection (row by row, a spanned cell once), else the selection itself (empty at the caret). What lies between
@@ -167,6 +169,8 @@ void setPictureAlign(QTextImageFormat& format, PictureAlign align);
 /// scaled down.
 constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 25;
 constexpr int kMaxPictureSide = 32768;
+/// The picture files a file dialog offers for a text: its pattern, after the name of the kind.
+constexpr const char* kPictureFiles = " (*.png *.jpg *.jpeg *.bmp *.gif)";
 /// Whether a picture of this size is within the limit.
 bool pictureFits(QSize size);
 /// The size a picture is scaled down to so that it fits (the size itself when it fits).
