@@ -7,6 +7,8 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -96,6 +98,29 @@ protected:
         reloaded->editor.setRVStyle(&reloaded->style);
         reloaded->editor.loadDocument(editor.saveDocument());
         return reloaded;
+    }
+
+    /// What the editor stores, read back; a failure when the reader refuses it.
+    richtext::RichDocument storedAndRead()
+    {
+        try {
+            return richtext::DocumentFormat::read(editor.saveDocument());
+        } catch (const richtext::DocumentError& error) {
+            ADD_FAILURE() << "stored, then refused: " << error.message().toStdString();
+            return richtext::RichDocument();
+        }
+    }
+
+    /// Drops data onto the editor near the start of its text, as the mouse does.
+    void drop(const QMimeData& data)
+    {
+        const QPoint at(4, 4);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &move);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &dropped);
     }
 
     /// Selects the characters [from, to).

@@ -3,7 +3,7 @@
 #include "platform/richtext/actions/DocumentPrinting.h"
 #include "platform/richtext/actions/PageBreakMarks.h"
 #include "platform/richtext/actions/RVActionsResource.h"
-#include "platform/richtext/actions/ZipArchive.h"
+#include "platform/richtext/format/ZipArchive.h"
 #include "platform/richtext/dialogs/ScriptedEditorDialogs.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/format/DocumentFormat.h"

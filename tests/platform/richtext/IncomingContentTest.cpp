@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextFragment>
@@ -84,29 +83,6 @@ protected:
     }
 
     QString write(const QString& name, const QByteArray& bytes) { return testsupport::writeFile(folder, name, bytes); }
-
-    /// What the editor stores, read back; a failure when the reader refuses it.
-    RichDocument storedAndRead()
-    {
-        try {
-            return DocumentFormat::read(editor.saveDocument());
-        } catch (const DocumentError& error) {
-            ADD_FAILURE() << "stored, then refused: " << error.message().toStdString();
-            return RichDocument();
-        }
-    }
-
-    /// Drops clipboard data onto the editor as the mouse does.
-    void drop(const QMimeData& data)
-    {
-        const QPoint at(4, 4);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor.viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor.viewport(), &move);
-        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor.viewport(), &dropped);
-    }
 
     /// Every way HTML comes into the editor.
     struct Way
@@ -279,18 +255,32 @@ TEST_F(IncomingContentTest, ADocumentInsertedIntoACellMayNotNestItsTablesTooDeep
     deep.setHtml(nestedTables(4));
     ASSERT_TRUE(source.pasteMimeData(&deep));
     const QString path = write(QStringLiteral("deep.tbxt"), source.saveDocument());
+    source.selectAll();
+    source.copy();
 
-    insertTable(1, 1);
-    const QByteArray before = editor.saveDocument();
-    EXPECT_FALSE(actions.InsertFile(path));
-    ASSERT_EQ(messages.errors().size(), 1);
-    EXPECT_TRUE(messages.errors()[0].contains(QLatin1String("4 deep"))) << messages.errors()[0].toStdString();
-    EXPECT_EQ(editor.saveDocument(), before);
-    EXPECT_EQ(newUndoSteps(), 0);
-    // Outside the table it goes in.
-    editor.moveCursor(QTextCursor::End);
-    EXPECT_TRUE(actions.InsertFile(path));
-    storedAndRead();
+    const struct
+    {
+        const char* what;
+        std::function<bool()> bring;
+    } ways[] = {
+        {"Insert File", [&] { return actions.InsertFile(path); }},
+        {"Paste of it copied", [&] { return editor.pasteMimeData(QApplication::clipboard()->mimeData()); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        restart();
+        insertTable(1, 1);
+        const QByteArray before = editor.saveDocument();
+        EXPECT_FALSE(way.bring());
+        ASSERT_EQ(messages.errors().size(), 1);
+        EXPECT_TRUE(messages.errors()[0].contains(QLatin1String("4 deep"))) << messages.errors()[0].toStdString();
+        EXPECT_EQ(editor.saveDocument(), before);
+        EXPECT_EQ(newUndoSteps(), 0);
+        // Outside the table it goes in.
+        editor.moveCursor(QTextCursor::End);
+        EXPECT_TRUE(way.bring());
+        EXPECT_NE(storedTable(storedAndRead()), nullptr);
+    }
 }
 
 TEST_F(IncomingContentTest, AStyleThatCameInAndWasUndoneSpoilsNoLaterSave)

@@ -1,6 +1,6 @@
 #include "platform/richtext/actions/DocumentFiles.h"
 
-#include "platform/richtext/actions/DocumentExport.h"
+#include "platform/richtext/format/DocumentExport.h"
 
 #include "platform/richtext/model/DocumentModel.h"
 

@@ -18,10 +18,7 @@
 #include <QPainter>
 #include <QStringDecoder>
 #include <QTextDocumentFragment>
-#include <QTextFragment>
-#include <QTextImageFormat>
 
-#include <map>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -80,35 +77,6 @@ public:
         const std::unique_ptr<QMimeData> data =
             importedData(kind == DocumentKind::Markdown ? FileKind::Markdown : FileKind::Html, bytes);
         return pasteMimeData(data.get(), folder);
-    }
-
-    /// The whole of what was read, its pictures given to `target` under names of their own there.
-    QTextDocumentFragment fragmentFor(QTextDocument& target)
-    {
-        std::map<QString, QString> renamed;
-        QTextCursor edit(document());
-        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (!fragment.charFormat().isImageFormat())
-                    continue;
-                QTextImageFormat image = fragment.charFormat().toImageFormat();
-                auto found = renamed.find(image.name());
-                if (found == renamed.end()) {
-                    PictureData picture;
-                    picture.image = pictureImage(*document(), image.name());
-                    picture.encoded = encodedPicture(*document(), image.name());
-                    if (picture.image.isNull())
-                        continue;
-                    found = renamed.emplace(image.name(), addPicture(target, picture)).first;
-                }
-                image.setName(found->second);
-                edit.setPosition(fragment.position());
-                edit.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-                edit.setCharFormat(image);
-            }
-        edit.select(QTextCursor::Document);
-        return edit.selection();
     }
 };
 
@@ -266,7 +234,7 @@ bool RVActionsResource::InsertFile(const QString& fileName)
         return false;
     }
     cursor.beginEditBlock();
-    cursor.insertFragment(import.fragmentFor(*m_editor->document()));
+    cursor.insertFragment(fragmentFor(*import.document(), *m_editor->document()));
     cursor.endEditBlock();
     m_editor->setTextCursor(cursor);
     return true;

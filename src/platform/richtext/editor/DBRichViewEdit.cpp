@@ -1,5 +1,6 @@
 #include "platform/richtext/editor/DBRichViewEdit.h"
 
+#include "platform/richtext/editor/CopiedContent.h"
 #include "platform/richtext/format/DocumentFormat.h"
 #include "platform/richtext/languages/Languages.h"
 
@@ -588,6 +589,11 @@ bool DBRichViewEdit::replaceDocument(const QMimeData* data, const QString& folde
     return true;
 }
 
+QMimeData* DBRichViewEdit::createMimeDataFromSelection() const
+{
+    return copiedContent(textCursor(), *m_style).release();
+}
+
 void DBRichViewEdit::insertFromMimeData(const QMimeData* source)
 {
     insertIncoming(source);
@@ -691,6 +697,18 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source, const FormattedCont
         return;
     }
     const int from = textCursor().selectionStart();
+    if (formatted && formatted->document) {
+        // Our own: whole, its styles merged into the table, its pictures with their bytes. Nothing is foreign in it.
+        QTextDocument content;
+        DocumentFormat::insertMerged(*formatted->document, content, *m_style);
+        QTextCursor cursor = textCursor();
+        cursor.insertFragment(fragmentFor(content, *document()));
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        if (cursor.position() - from > kLongRun)
+            chooseWrapMode();
+        return;
+    }
     if (formatted) {
         QTextCursor cursor = textCursor();
         cursor.insertFragment(formatted->fragment);

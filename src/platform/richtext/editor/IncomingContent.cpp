@@ -110,12 +110,6 @@ struct TakenPicture
 
 std::optional<TakenPicture> takePicture(const QString& name, QTextDocument& target, const QString& folder)
 {
-    // The editor's own pictures are named by their number in the document.
-    if (name.startsWith(QLatin1String("rvpicture:"))) {
-        const QImage own = pictureImage(target, name);
-        if (!own.isNull())
-            return TakenPicture{name, own.size()};
-    }
     const std::optional<QByteArray> bytes = pictureBytes(name, folder);
     if (!bytes)
         return std::nullopt;
@@ -146,12 +140,22 @@ void setShownSize(QTextImageFormat& format, QSize own)
 
 std::optional<FormattedContent> readFormattedContent(const QMimeData& data)
 {
+    if (data.hasFormat(QLatin1String(DocumentFormat::kMimeType))) {
+        try {
+            auto document =
+                std::make_shared<RichDocument>(DocumentFormat::read(data.data(QLatin1String(DocumentFormat::kMimeType))));
+            const limits::TableLoad tables = DocumentFormat::tableLoad(*document);
+            return FormattedContent{{}, tables, std::move(document)};
+        } catch (const DocumentError&) {
+            // Not readable here (of a later version of the format, say): its other forms carry it as far as they can.
+        }
+    }
     // Read into a document of its own where its tables are to be measured before anything goes in.
     auto measured = [](const std::function<void(QTextDocument&)>& read) {
         QTextDocument document;
         document.setUndoRedoEnabled(false);
         read(document);
-        return FormattedContent{QTextDocumentFragment(&document), limits::tableLoad(document.rootFrame())};
+        return FormattedContent{QTextDocumentFragment(&document), limits::tableLoad(document.rootFrame()), nullptr};
     };
     const QStringList formats = data.formats();
     if (!formats.isEmpty() && formats.first() == QLatin1String("text/markdown")) {
@@ -170,8 +174,36 @@ std::optional<FormattedContent> readFormattedContent(const QMimeData& data)
     // Without a table, Qt's reading is all there is to it (a large text goes in no slower than Qt pastes it).
     static const QRegularExpression table(QStringLiteral(R"(<\s*table\b)"), QRegularExpression::CaseInsensitiveOption);
     if (!table.match(html).hasMatch())
-        return FormattedContent{QTextDocumentFragment::fromHtml(html), {}};
+        return FormattedContent{QTextDocumentFragment::fromHtml(html), {}, nullptr};
     return measured([&](QTextDocument& document) { document.setHtml(html); });
+}
+
+QTextDocumentFragment fragmentFor(QTextDocument& content, QTextDocument& target)
+{
+    std::map<QString, QString> renamed;
+    QTextCursor edit(&content);
+    for (QTextBlock b = content.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            auto found = renamed.find(image.name());
+            if (found == renamed.end()) {
+                PictureData picture;
+                picture.image = pictureImage(content, image.name());
+                picture.encoded = encodedPicture(content, image.name());
+                if (picture.image.isNull())
+                    continue;
+                found = renamed.emplace(image.name(), addPicture(target, picture)).first;
+            }
+            image.setName(found->second);
+            edit.setPosition(fragment.position());
+            edit.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            edit.setCharFormat(image);
+        }
+    edit.select(QTextCursor::Document);
+    return edit.selection();
 }
 
 void adoptLists(QTextDocument& document, int from, int to)

@@ -4,6 +4,7 @@
 // file) is read into a document of its own first: so that it can be refused whole before the editor changes, and so
 // that its pictures and lists come in as they were meant.
 
+#include "platform/richtext/format/DocumentFormat.h"
 #include "platform/richtext/model/DocumentLimits.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include <QTextDocumentFragment>
 
+#include <memory>
 #include <optional>
 
 class QMimeData;
@@ -24,12 +26,20 @@ struct FormattedContent
     QTextDocumentFragment fragment;
     /// What its tables take of the limits, as if they lay at the top level of a document.
     limits::TableLoad tables;
+    /// Content in the stored format (copied in an editor), in place of the fragment: whole, with its styles and
+    /// pictures, read within the format's limits.
+    std::shared_ptr<const RichDocument> document;
 };
 
-/// The formatted content of clipboard data, in Qt's order of preference: Markdown when it is the data's first form,
+/// The formatted content of clipboard data: a document in the stored format (DocumentFormat::kMimeType) when the
+/// data holds one that can be read, else in Qt's order of preference: Markdown when it is the data's first form,
 /// Qt's own rich text, HTML. Nothing when the data holds none of them. The first number of an HTML list
 /// (`<ol start>`) is carried for adoptLists.
 std::optional<FormattedContent> readFormattedContent(const QMimeData& data);
+
+/// The whole of `content` as a fragment to insert into `target`, its pictures given to `target` under names of their
+/// own there.
+QTextDocumentFragment fragmentFor(QTextDocument& content, QTextDocument& target);
 
 /// Gives the lists of the paragraphs of the characters [from, to) the properties of the editor's lists, with the
 /// first number their HTML gave.
@@ -37,9 +47,8 @@ void adoptLists(QTextDocument& document, int from, int to);
 
 /// Reads the pictures of the characters [from, to) of a document into its resources. A picture is read from where
 /// its name points: a file (a relative name from `folder`; none without a folder) or data in the name itself; it
-/// keeps its bytes, takes a name of the document's own and is shown at the size its format gives or at its own. A
-/// picture the document holds already (copied within the editor) stays. Pictures that cannot be read are taken
-/// out; their names are returned, once each.
+/// keeps its bytes, takes a name of the document's own and is shown at the size its format gives or at its own.
+/// Pictures that cannot be read are taken out; their names are returned, once each.
 QStringList takePictures(QTextDocument& document, int from, int to, const QString& folder);
 
 /// The message refusing what would take a document beyond a limit on its tables, in a language.

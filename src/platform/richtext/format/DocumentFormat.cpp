@@ -723,12 +723,17 @@ void appendText(const std::vector<DocumentParagraph>& paragraphs, QString& text)
 
 } // namespace
 
+limits::TableLoad DocumentFormat::tableLoad(const RichDocument& document)
+{
+    limits::TableLoad tables;
+    addTables(tables, document.paragraphs, 0);
+    return tables;
+}
+
 QByteArray DocumentFormat::write(const RichDocument& document)
 {
     // Tables beyond a limit would be refused by the reader: they are not written.
-    limits::TableLoad tables;
-    addTables(tables, document.paragraphs, 0);
-    switch (tables.exceeded()) {
+    switch (tableLoad(document).exceeded()) {
     case limits::TableLimit::None:
         break;
     case limits::TableLimit::Columns:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/richtext/model/DocumentLimits.h"
 #include "platform/richtext/model/DocumentModel.h"
 #include "platform/richtext/model/RVStyle.h"
 
@@ -108,6 +109,8 @@ class DocumentFormat
 public:
     /// The current version written; every earlier one is read too.
     static constexpr quint16 kVersion = 2;
+    /// The MIME type of a document of this format on the clipboard or in a drag: what Copy and Cut put there.
+    static constexpr const char* kMimeType = "application/x-rvdocument";
 
     /// The stored form of a document, every value within the ranges of DocumentLimits. Throws DocumentError
     /// for tables beyond its limits, which the reader would refuse.
@@ -125,6 +128,8 @@ public:
     /// style takes the number of an equal style of `table`, or is appended to it. One editing step, laid
     /// out once at its end.
     static void insertMerged(const RichDocument& document, QTextDocument& target, RVStyle& table);
+    /// What the document's tables take of the limits on tables, as if it lay at the top level of another.
+    static limits::TableLoad tableLoad(const RichDocument& document);
     /// The document's text: its paragraphs (those of table cells too) each followed by a line break.
     static QString plainText(const RichDocument& document);
 };

@@ -1,4 +1,4 @@
-#include "platform/richtext/actions/ZipArchive.h"
+#include "platform/richtext/format/ZipArchive.h"
 
 #include <zlib.h>
 

@@ -1,0 +1,81 @@
+#include "platform/richtext/editor/CopiedContent.h"
+
+#include "platform/richtext/format/DocumentExport.h"
+#include "platform/richtext/format/DocumentFormat.h"
+#include "platform/richtext/model/DocumentModel.h"
+
+#include <QMimeData>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+namespace richtext {
+
+namespace {
+
+/// The selection, each form made when it is first asked for: a paste within the program reads the stored format
+/// alone, and a large selection is copied or dragged without writing it three times over.
+class CopiedData : public QMimeData
+{
+public:
+    CopiedData(std::unique_ptr<QTextDocument> part, const RVStyle& table) : m_part(std::move(part)), m_table(table) {}
+
+    QStringList formats() const override
+    {
+        return {QLatin1String(DocumentFormat::kMimeType), QStringLiteral("text/html"), QStringLiteral("text/plain")};
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (hasFormat(mimeType) && !QMimeData::formats().contains(mimeType))
+            const_cast<CopiedData*>(this)->setData(mimeType, make(mimeType));
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    QByteArray make(const QString& mimeType) const
+    {
+        if (mimeType == QLatin1String(DocumentFormat::kMimeType))
+            return DocumentFormat::write(DocumentFormat::capture(*m_part, m_table, {}));
+        if (mimeType == QLatin1String("text/html"))
+            return htmlExport(*m_part).toUtf8();
+        return plainTextExport(*m_part).toUtf8();
+    }
+
+    std::unique_ptr<QTextDocument> m_part;
+    RVStyle m_table;
+};
+
+} // namespace
+
+std::unique_ptr<QMimeData> copiedContent(const QTextCursor& selection, const RVStyle& table)
+{
+    const QTextDocument& source = *selection.document();
+    // The selection as a document of its own, which outlives the text it came from.
+    auto part = std::make_unique<QTextDocument>();
+    part->setUndoRedoEnabled(false);
+    part->setDefaultFont(source.defaultFont());
+    QTextCursor(part.get()).insertFragment(selection.selection());
+    // A fragment names its pictures; their images and bytes stay with the text they came from.
+    QSet<QString> pictures;
+    for (QTextBlock block = part->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            if (!pictures.contains(name)) {
+                pictures.insert(name);
+                setPicture(*part, name, PictureData{pictureImage(source, name), encodedPicture(source, name)});
+            }
+        }
+    return std::make_unique<CopiedData>(std::move(part), table);
+}
+
+} // namespace richtext
