@@ -3,6 +3,7 @@
 
 #include "app/TForm1.h"
 #include "datastore/TdmMain.h"
+#include "platform/ui/BusyWindow.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/PageControl.h"
 #include "search/window/SimpleSearchPage.h"
@@ -179,7 +180,7 @@ const SearchKind kSearches[] = {
 
 } // namespace
 
-// Either search over ten thousand hits: the busy cursor shows and the window is painted again and again while it
+// Either search over a hundred hits: the busy cursor shows and the window is painted again and again while it
 // runs; the cursor goes at its end, also when the database refuses a statement of the search.
 TEST_F(SimpleSearchPageTest, EitherSearchShowsTheBusyCursorAndKeepsTheWindowPaintedWhileItRuns)
 {
@@ -188,8 +189,7 @@ TEST_F(SimpleSearchPageTest, EitherSearchShowsTheBusyCursorAndKeepsTheWindowPain
         digits << QStringLiteral("select %1 x from rdb$database").arg(d);
     Reader(data.treePath())
         .exec(QStringLiteral("insert into treefiles (treeid, treepid, filename) with d as (%1), n as (select a.x * "
-                             "1000 + b.x * 100 + c.x * 10 + e.x i from d a, d b, d c, d e) select 100000 + i, 1001, "
-                             "'summer ' || i from n")
+                             "10 + b.x i from d a, d b) select 100000 + i, 1001, 'summer ' || i from n")
                   .arg(digits.join(QStringLiteral(" union all "))));
     Form1->SaveAndOpenTreeDatabase();
     for (const SearchKind& kind : kSearches) {
@@ -199,7 +199,10 @@ TEST_F(SimpleSearchPageTest, EitherSearchShowsTheBusyCursorAndKeepsTheWindowPain
         QCoreApplication::processEvents(); // the paints that the page and the text ask for
         {
             WindowWatch watch;
+            // Every chance to paint is taken, however quick the search on this machine.
+            const qint64 interval = ui::BusyWindow::setPaintInterval(0);
             QTest::mouseClick(kind.button(), Qt::LeftButton);
+            ui::BusyWindow::setPaintInterval(interval);
             // The button's own press and release paint before the search starts.
             EXPECT_GE(std::count(watch.cursorAtPaint.begin(), watch.cursorAtPaint.end(), int(Qt::WaitCursor)), 2);
             if (QLatin1String(kind.name) == QLatin1String("simple")) {
@@ -213,7 +216,7 @@ TEST_F(SimpleSearchPageTest, EitherSearchShowsTheBusyCursorAndKeepsTheWindowPain
         EXPECT_TRUE(program.dialogs.shown().empty());
     }
     EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*) from treefiles where search_result = '1'")),
-              QStringLiteral("10000"));
+              QStringLiteral("100"));
 
     // The database refuses the search's writes: the error shows, and the cursor goes.
     Reader refuse(data.treePath());

@@ -2,12 +2,19 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
 /// How often the window is painted while the work runs, in milliseconds.
-constexpr qint64 kPaintInterval = 100;
+qint64 paintInterval = 100;
 } // namespace
+
+qint64 BusyWindow::setPaintInterval(qint64 milliseconds)
+{
+    return std::exchange(paintInterval, milliseconds);
+}
 
 BusyWindow::BusyWindow(QWidget* window) : m_window(window)
 {
@@ -24,7 +31,7 @@ BusyWindow::~BusyWindow()
 
 bool BusyWindow::due() const
 {
-    return m_sincePaint.elapsed() >= kPaintInterval;
+    return m_sincePaint.elapsed() >= paintInterval;
 }
 
 void BusyWindow::alive()

@@ -22,6 +22,9 @@ public:
 
     /// Paints the window again when its last paint is a tenth of a second old.
     void alive();
+    /// Sets how old the last paint must be for alive() to paint again (a tenth of a second unless set), and
+    /// returns the interval it replaces: a test sets 0 to see every chance to paint whatever the machine's speed.
+    static qint64 setPaintInterval(qint64 milliseconds);
     /// The caption for the window's title: shown with the next paint, captions given meanwhile skipped.
     void showCaption(const QString& caption);
 
