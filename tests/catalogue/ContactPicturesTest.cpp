@@ -327,6 +327,44 @@ TEST_F(ContactPicturesTest, TheAlbumButtonDoesNothingWithoutAStoredContact)
     EXPECT_EQ(dmMain->ftbContactPics->state(), db::DataSetState::Browse);
 }
 
+// A click made while "Save" runs is handed over ahead of the keys that walk the rebuilt tree back to the folder:
+// it still serves the contact shown, not the category root's first contact nor none.
+TEST_F(ContactPicturesTest, TheAlbumButtonClickedWhileSaveRunsServesTheContactShown)
+{
+    struct Case
+    {
+        const char* name;
+        QColor colour;
+        bool contactUnderRoot; // the Contacts root holds a contact of its own
+    };
+    const Case cases[] = {{"no contact under the root", Qt::blue, false}, {"Rob under the root", Qt::red, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.contactUnderRoot) {
+            db::Query* insert = dmMain->IBQuery1;
+            insert->close();
+            insert->setSql(QStringLiteral("insert into TREEPEOPLE (TREEID, TREEPID, FNAME) values (2201, 1, 'Rob')"));
+            insert->execSql();
+        }
+        clickNode(QStringLiteral("1 2001"));
+        showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+        program.dialogs.answerPicture(pictureFile("shown.bmp", 300, 200, c.colour));
+        QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton); // "Save", its walk's keys still posted
+        QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        click(Form1->aRxSpeedButton22); // "Save"
+        EXPECT_TRUE(program.dialogs.messages().isEmpty()) << program.dialogs.messages().join('\n').toStdString();
+
+        Reader tree(data.treePath());
+        EXPECT_EQ(tree.value(QStringLiteral("select count(*) from TREEPEOPLE_PICS where TREEID = 2201")),
+                  QStringLiteral("0"));
+        const QImage original =
+            storedIn(QStringLiteral("select PIC_ORIGINAL from TREEPEOPLE_PICS where TREEID = 2101 and TREEPID = 2001"));
+        EXPECT_EQ(original.size(), QSize(300, 200));
+        EXPECT_TRUE(near(original.pixel(150, 100), c.colour));
+    }
+}
+
 TEST_F(ContactPicturesTest, TheBrowserShowsTheContactsAlbumAsTilesInTheChosenSize)
 {
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
