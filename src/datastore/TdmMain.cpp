@@ -179,6 +179,7 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     ftbFiles->beforePost = [this](db::DataSet& d) { ftbFilesBeforePost(d); };
     ftbTreeImages->beforeOpen = [this](db::DataSet& d) { ftbTreeImagesBeforeOpen(d); };
     ftbContacts->afterPost = [this](db::DataSet& d) { ftbContactsAfterPost(d); };
+    ftbContactPics->beforePost = [this](db::DataSet& d) { ftbContactPicsBeforePost(d); };
 
     GetNewTreeID = query("GetNewTreeID", tree);
     GetNewVolumeID = query("GetNewVolumeID", tree);
@@ -345,6 +346,31 @@ void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet)
         ftbContactPics->fieldByName(QStringLiteral("TREEPID"))
             ->setAsString(dataSet.fieldByName(QStringLiteral("TREEPID"))->asString());
     }
+}
+
+bool TdmMain::ContactIsCurrent() const
+{
+    return ftbContacts->active() && !ftbContacts->isEmpty();
+}
+
+void TdmMain::ftbContactPicsBeforePost(db::DataSet& dataSet)
+{
+    db::Field* treeId = dataSet.fieldByName(QStringLiteral("TREEID"));
+    if (!treeId->asString().isEmpty())
+        return;
+    // Written without a contact, the row would show in no album ever.
+    if (!ContactIsCurrent())
+        throw db::DbError(QStringLiteral("This album picture belongs to no contact: the folder shown holds none. Add "
+                                         "the contact first, or remove the picture with Del."));
+    // A row begun while its contact had no TREEID yet, and written before the contact: leaving the contact or its
+    // folder posts the album first. The contact's pending record takes the TREEID its stamp would give it, and the
+    // row with it; the contact's own post stamps it once more, and the album follows it there.
+    db::Field* contactId = ftbContacts->fieldByName(QStringLiteral("TREEID"));
+    if (contactId->asString().isEmpty())
+        contactId->setAsString(QString::number(GetLastTreeID().toLongLong() + 1));
+    treeId->setAsString(contactId->asString());
+    dataSet.fieldByName(QStringLiteral("TREEPID"))
+        ->setAsString(ftbContacts->fieldByName(QStringLiteral("TREEPID"))->asString());
 }
 
 void TdmMain::ftbUrlsBeforePost(db::DataSet& dataSet) { stampTreeID(dataSet); }

@@ -50,6 +50,8 @@ public:
     /// A contact's album rows follow it into another folder: every TREEPEOPLE_PICS row of the contact's TREEID
     /// takes the folder's TREEID as its TREEPID, in the open transaction (as the contact's own move).
     void ContactAlbumFollows(const QString& contactTreeId, const QString& folderTreeId);
+    /// True when a contact is current for the album to belong to: a stored one, or a new one being entered.
+    bool ContactIsCurrent() const;
 
     /// The datasets of the tree database posted and reopened by commit-and-reopen, in its order.
     const std::vector<db::Table*>& treePostOrder() const { return m_treePostOrder; }
@@ -180,6 +182,9 @@ public:
     void ftbFilesBeforePost(db::DataSet& dataSet);
     /// A contact's album rows follow the contact to the TREEID its stamp gave it (and to its TREEPID).
     void ftbContactsAfterPost(db::DataSet& dataSet);
+    /// An album row without a TREEID takes the current contact's, which a new contact gets here ahead of its
+    /// post; with no contact current the row is refused.
+    void ftbContactPicsBeforePost(db::DataSet& dataSet);
     void ftbTreeImagesBeforeOpen(db::DataSet& dataSet);
 
 private:

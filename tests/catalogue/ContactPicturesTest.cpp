@@ -7,6 +7,7 @@
 #include "catalogue/window/tbi_thumb.h"
 #include "platform/pictures/JpegCodec.h"
 #include "platform/pictures/PictureFormats.h"
+#include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBImage.h"
 
@@ -315,16 +316,98 @@ TEST_F(ContactPicturesTest, InsWithTheAlbumsCellOpenStartsANewRowForTheNextPictu
     EXPECT_TRUE(near(second.pixel(100, 50), Qt::red));
 }
 
-TEST_F(ContactPicturesTest, TheAlbumButtonDoesNothingWithoutAStoredContact)
+// A contact being entered and not yet saved has no TREEID: its album takes the picture all the same, and the
+// picture follows the contact to the TREEID its first save gives it, also when the contact is left before that.
+TEST_F(ContactPicturesTest, TheAlbumButtonPutsThePictureIntoANewContactNotYetSaved)
 {
-    // A folder without contacts, then a new contact not yet posted: no dialog, no album row.
+    struct Case
+    {
+        const char* name;
+        bool leftFirst; // another node clicked before "Save"
+    };
+    const Case cases[] = {{"Dan", false}, {"Eve", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickNode(QStringLiteral("1 2001"));
+        showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+        click(Form1->aRxSpeedButton6); // "Ins"
+        typeInto(pages->edContactFNAME, QLatin1String(c.name));
+        showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+        program.dialogs.answerPicture(pictureFile("new.bmp", 300, 200, Qt::blue));
+        QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+        EXPECT_FALSE(part->dbContactSmallPic->picture().isNull());
+        if (c.leftFirst)
+            clickNode(QStringLiteral("1"));
+        click(Form1->aRxSpeedButton22); // "Save"
+        EXPECT_TRUE(program.dialogs.messages().isEmpty()) << program.dialogs.messages().join('\n').toStdString();
+
+        const QString contact = Reader(data.treePath())
+                                    .value(QStringLiteral("select treeid from treepeople where fname = '%1' and "
+                                                          "treepid = 2001")
+                                               .arg(QLatin1String(c.name)));
+        ASSERT_FALSE(contact.isEmpty());
+        const QImage original =
+            storedIn(QStringLiteral("select PIC_ORIGINAL from TREEPEOPLE_PICS where TREEID = %1 and TREEPID = 2001")
+                         .arg(contact));
+        EXPECT_EQ(original.size(), QSize(300, 200));
+        EXPECT_TRUE(near(original.pixel(150, 100), Qt::blue));
+    }
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*) from TREEPEOPLE_PICS")),
+              QStringLiteral("2"));
+}
+
+TEST_F(ContactPicturesTest, TheAlbumButtonSaysSoWhenTheFolderHoldsNoContact)
+{
     clickNode(QStringLiteral("1"));
     showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+    program.dialogs.answerPicture(pictureFile("one.bmp", 300, 200, Qt::blue));
     QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
-    dmMain->ftbContacts->insert();
-    QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
-    EXPECT_TRUE(program.dialogs.shown().empty());
+    // Said before a file is asked for; no album row is begun.
+    EXPECT_EQ(program.dialogs.messages().size(), 1);
+    EXPECT_TRUE(std::none_of(program.dialogs.shown().begin(), program.dialogs.shown().end(),
+                             [](const auto& shown) { return shown.kind == ui::ScriptedDialogs::Kind::Picture; }));
     EXPECT_EQ(dmMain->ftbContactPics->state(), db::DataSetState::Browse);
+    click(Form1->aRxSpeedButton22); // "Save"
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*) from TREEPEOPLE_PICS")),
+              QStringLiteral("0"));
+}
+
+// A click made while "Save" runs is handed over ahead of the keys that walk the rebuilt tree back to the folder:
+// it still serves the contact shown, not the category root's first contact nor none.
+TEST_F(ContactPicturesTest, TheAlbumButtonClickedWhileSaveRunsServesTheContactShown)
+{
+    struct Case
+    {
+        const char* name;
+        QColor colour;
+        bool contactUnderRoot; // the Contacts root holds a contact of its own
+    };
+    const Case cases[] = {{"no contact under the root", Qt::blue, false}, {"Rob under the root", Qt::red, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.contactUnderRoot) {
+            db::Query* insert = dmMain->IBQuery1;
+            insert->close();
+            insert->setSql(QStringLiteral("insert into TREEPEOPLE (TREEID, TREEPID, FNAME) values (2201, 1, 'Rob')"));
+            insert->execSql();
+        }
+        clickNode(QStringLiteral("1 2001"));
+        showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+        program.dialogs.answerPicture(pictureFile("shown.bmp", 300, 200, c.colour));
+        QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton); // "Save", its walk's keys still posted
+        QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        click(Form1->aRxSpeedButton22); // "Save"
+        EXPECT_TRUE(program.dialogs.messages().isEmpty()) << program.dialogs.messages().join('\n').toStdString();
+
+        Reader tree(data.treePath());
+        EXPECT_EQ(tree.value(QStringLiteral("select count(*) from TREEPEOPLE_PICS where TREEID = 2201")),
+                  QStringLiteral("0"));
+        const QImage original =
+            storedIn(QStringLiteral("select PIC_ORIGINAL from TREEPEOPLE_PICS where TREEID = 2101 and TREEPID = 2001"));
+        EXPECT_EQ(original.size(), QSize(300, 200));
+        EXPECT_TRUE(near(original.pixel(150, 100), c.colour));
+    }
 }
 
 TEST_F(ContactPicturesTest, TheBrowserShowsTheContactsAlbumAsTilesInTheChosenSize)

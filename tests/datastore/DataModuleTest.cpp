@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using testsupport::Reader;
@@ -374,20 +375,53 @@ TEST_F(DataModuleTest, AlbumFollowsItsContactByBothIdentifiersAndToEachNewTreeId
 
 TEST_F(DataModuleTest, AnAlbumRowBegunBeforeItsContactWasFirstSavedTakesTheContactsFirstTreeId)
 {
+    struct Case
+    {
+        const char* name;                    // the contact's first name and the album row's description
+        std::function<void(TdmMain&)> leave; // what writes the album row
+    };
+    // Saving posts the contact before its album; leaving the contact posts the album first.
+    const Case cases[] = {
+        {"saved", [](TdmMain&) {}},
+        {"tree moved", [](TdmMain& m) { m.ftbTree->locate(QStringLiteral("TREEID"), QStringLiteral("30")); }},
+        {"album posted", [](TdmMain& m) { m.ftbContactPics->post(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        dm->ftbTree->locate(QStringLiteral("TREEID"), QStringLiteral("1"));
+        dm->ftbContacts->insert();
+        dm->ftbContacts->fieldByName(QStringLiteral("FNAME"))->setAsString(QLatin1String(c.name));
+        dm->ftbContactPics->insert();
+        dm->ftbContactPics->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QLatin1String(c.name));
+        c.leave(*dm);
+        dm->SaveAndOpenTreeDatabase();
+        stop();
+        Reader tree(data.treePath());
+        const QString contact = tree.value(
+            QStringLiteral("select treeid || ':' || treepid from treepeople where fname = '%1'").arg(c.name));
+        EXPECT_EQ(contact.section(QLatin1Char(':'), 1), QStringLiteral("1"));
+        EXPECT_EQ(tree.value(QStringLiteral("select list(coalesce(treeid, '-') || ':' || coalesce(treepid, '-')) from "
+                                            "treepeople_pics where description = '%1'")
+                                 .arg(c.name))
+                      .toStdString(),
+                  contact.toStdString());
+    }
+}
+
+TEST_F(DataModuleTest, AnAlbumRowWithoutAContactIsNotWritten)
+{
     start();
-    dm->ftbContacts->insert();
-    dm->ftbContacts->fieldByName(QStringLiteral("FNAME"))->setAsString(QStringLiteral("New"));
+    ASSERT_TRUE(dm->ftbContacts->isEmpty()); // the Contacts root holds no contact
     dm->ftbContactPics->insert();
-    dm->ftbContactPics->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QStringLiteral("first picture"));
+    dm->ftbContactPics->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QStringLiteral("nobody's"));
+    EXPECT_THROW(dm->ftbContactPics->post(), db::DbError);
+    EXPECT_EQ(dm->ftbContactPics->state(), db::DataSetState::Insert);
+    EXPECT_THROW(dm->SaveAndOpenTreeDatabase(), db::DbError);
+    dm->ftbContactPics->cancel();
     dm->SaveAndOpenTreeDatabase();
     stop();
-    Reader tree(data.treePath());
-    const QString contact =
-        tree.value(QStringLiteral("select treeid || ':' || treepid from treepeople where fname = 'New'"));
-    EXPECT_EQ(tree.value(QStringLiteral("select list(coalesce(treeid, '-') || ':' || coalesce(treepid, '-')) from "
-                                        "treepeople_pics where description = 'first picture'"))
-                  .toStdString(),
-              contact.toStdString());
+    EXPECT_EQ(treeValue(QStringLiteral("select count(*) from treepeople_pics")), QStringLiteral("0"));
 }
 
 TEST_F(DataModuleTest, AContactWhosePostFailsKeepsItsAlbum)

@@ -107,6 +107,23 @@ TEST_F(NavigatorTest, InsDelAndTheMovesActOnTheRecordsOfThePageShown)
     EXPECT_TRUE(program.dialogs.shown().empty());
 }
 
+// A click made while "Save" runs reaches the window ahead of the keys that walk the rebuilt tree back to the
+// folder: it acts on the folder's record all the same, not on the category root's records.
+TEST_F(NavigatorTest, DelClickedWhileSaveRunsDeletesTheRecordShown)
+{
+    clickNode(QStringLiteral("90 9001"));
+    ASSERT_EQ(bookName(), QStringLiteral("First"));
+    QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton); // "Save", its walk's keys still posted
+    QTest::mouseClick(Form1->aRxSpeedButton7, Qt::LeftButton);  // "Del"
+    QCoreApplication::processEvents();
+    click(Form1->aRxSpeedButton22); // "Save"
+    EXPECT_TRUE(program.dialogs.messages().isEmpty()) << program.dialogs.messages().join('\n').toStdString();
+    EXPECT_EQ(Reader(data.treePath())
+                  .value(QStringLiteral("select list(BNAME) from (select BNAME from TREEBOOKS "
+                                        "order by TREEID)")),
+              QStringLiteral("Second,Third"));
+}
+
 TEST_F(NavigatorTest, DelInAFolderWithoutRecordsShowsTheDataLayersRefusal)
 {
     clickNode(QStringLiteral("30 3002"));

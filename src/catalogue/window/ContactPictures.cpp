@@ -157,9 +157,14 @@ void ContactPictures::aLbButton8Click(QObject*)
 
 void ContactPictures::btnLoadNewPicClick(QObject*)
 {
-    db::Table* contacts = dmMain->ftbContacts;
-    if (!contacts->active() || contacts->fieldByName(QStringLiteral("TREEID"))->asString().isEmpty())
+    // The page shows no contact's name: without a contact the user would learn nothing from a button that does
+    // nothing. A new contact not yet saved takes the picture; its album row takes the TREEID the contact gets.
+    if (!dmMain->ContactIsCurrent()) {
+        ui::dialogs().showMessage(
+            QStringLiteral("There is no contact to add the picture to: the folder shown holds none. Add the contact "
+                           "first."));
         return;
+    }
     imgTempContactPic->setSize(catalogue::kAlbumDisplaySize);
     const QString fileName = ui::dialogs().openPicture(catalogue::qtNameFilter(catalogue::contactPictureFilter()));
     if (fileName.isEmpty())

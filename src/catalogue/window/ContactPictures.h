@@ -34,7 +34,7 @@ public:
     /// "Paste from clipboard": the clipboard's bitmap fitted into 250 x 250 into PICTURE; silent without one.
     void aLbButton8Click(QObject* Sender);
     /// "Load from file" of the album: a picture file into the current album row (display picture and the
-    /// picture as loaded).
+    /// picture as loaded); with no contact current, a message instead.
     void btnLoadNewPicClick(QObject* Sender);
     /// Rebuilds the contact picture browser for the current contact.
     void ManageContactImageBrowser();

@@ -15,6 +15,7 @@
 #include "platform/widgets/PageControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -180,7 +181,37 @@ void CategoryTree::walkEnded()
 {
     if (m_walksPending > 0 && --m_walksPending > 0)
         return;
+    qApp->removeEventFilter(this);
     followSelection();
+}
+
+bool CategoryTree::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click or key made while the command ran (commit-and-reopen takes its time) is handed over by the window
+    // system ahead of the keys the command posted: it would act on the category root the walk starts from, on
+    // a record of another folder or on none. The walk's own keys are posted, never spontaneous.
+    if (m_walksPending > 0 && event->spontaneous()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+            finishWalks();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CategoryTree::finishWalks()
+{
+    QCoreApplication::sendPostedEvents(JvDBTreeView1, QEvent::KeyPress);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void CategoryTree::ChangeActiveNode()
@@ -232,7 +263,8 @@ void CategoryTree::GoToNode(const QString& path, const QString& parentPath)
         JvDBTreeView1->setFocus();
     }
     // Posted behind the keys: the page follows the node the walk reaches.
-    ++m_walksPending;
+    if (++m_walksPending == 1)
+        qApp->installEventFilter(this);
     QMetaObject::invokeMethod(
         this, [this] { ui::guarded([this] { walkEnded(); }); }, Qt::QueuedConnection);
 }

@@ -76,6 +76,10 @@ public:
     QAction* ScanLocation1;   // "Scan Location"
     QAction* MoveUpOneLevel1; // "Rename Node"
 
+protected:
+    /// While a walk's keys are on their way: input the user makes reaches its control only after them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     /// Whenever the selected node changes other than by a click (the program's selections, a walk, the
     /// keyboard, the rebuilt tree after commit-and-reopen), the page, the banner and the selection state
@@ -84,6 +88,8 @@ private:
     /// selection state and has its page shown again.
     void followSelection();
     void walkEnded();
+    /// Delivers the keys of the walks on their way now, and the page's following where they end.
+    void finishWalks();
     void BuildMenu();
     void ConnectHandlers();
     /// Selects the tree's node number k in display order, when there is one; raises no click.
