@@ -120,7 +120,7 @@ void PasswordPanel::currentRecordMoved()
 {
     // The same record shown again (posted, its edit cancelled, its folder read again) keeps its password.
     db::Table* passwords = dmMain->ftbPasswords;
-    if (passwords->active() && passwords->state() != db::DataSetState::Insert && passwords->bookmark() == m_shownRecord)
+    if (passwords->active() && passwords->state() != db::DataSetState::Insert && passwords->currentRowKey() == m_shownRecord)
         return;
     ForgetDecipheredPassword();
 }
@@ -135,7 +135,7 @@ void PasswordPanel::aLbButton5Click(QObject*)
 {
     PanelRun run(*this);
     run.finish(*this, explorer::DecryptByMasterPassword(run.texts));
-    m_shownRecord = dmMain->ftbPasswords->bookmark();
+    m_shownRecord = dmMain->ftbPasswords->currentRowKey();
 }
 
 void PasswordPanel::aLbButton6Click(QObject*)

@@ -38,6 +38,6 @@ public:
 private:
     void currentRecordMoved();
 
-    /// The password record whose password "My Password:" shows (its bookmark; empty for a new record).
+    /// The password record whose password "My Password:" shows (its row key; empty for a new record).
     QByteArray m_shownRecord;
 };

@@ -294,13 +294,6 @@ bool DataSet::isEmpty() const
     return m_rows.empty() && !m_moreBefore;
 }
 
-QByteArray DataSet::bookmark() const
-{
-    if (!active() || m_current < 0 || m_current >= static_cast<int>(m_rows.size()) || m_state == DataSetState::Insert)
-        return QByteArray();
-    return m_rows[m_current].dbKey;
-}
-
 void DataSet::doScroll()
 {
     notifyDataChanged();

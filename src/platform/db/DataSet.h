@@ -95,9 +95,6 @@ public:
     /// Fetches up to count further rows after the buffered ones.
     void fetchMore(int count = 256);
     int currentIndex() const { return m_current; }
-    /// Identifies the current row while the dataset stays open: a table row's RDB$DB_KEY; empty for a row
-    /// being inserted, a query row, or no row.
-    QByteArray bookmark() const;
     /// Makes buffered row index the current row (posting a pending edit first).
     void moveToIndex(int index);
     QVariant bufferedValue(int row, int column) const;
