@@ -10,28 +10,29 @@ bool startsCharacter(QStringView text, qsizetype i)
     return !(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
 }
 
+/// The size of the character that starts at index i; 0 for the low half of a pair, counted with its high half.
+qsizetype sizeAt(QStringView text, qsizetype i, TextUnit unit)
+{
+    if (!startsCharacter(text, i))
+        return 0;
+    if (unit == TextUnit::Characters)
+        return 1;
+    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                           ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                           : text[i].unicode();
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
 } // namespace
 
 qsizetype characterCount(QStringView text)
 {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (startsCharacter(text, i))
-            ++count;
-    return count;
+    return textSize(text, TextUnit::Characters);
 }
 
 qsizetype indexAfterCharacters(QStringView text, qsizetype count)
 {
-    qsizetype seen = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!startsCharacter(text, i))
-            continue;
-        if (seen == count)
-            return i;
-        ++seen;
-    }
-    return text.size();
+    return indexAfterSize(text, count, TextUnit::Characters);
 }
 
 QString leftCharacters(const QString& text, qsizetype count)
@@ -41,22 +42,18 @@ QString leftCharacters(const QString& text, qsizetype count)
 
 qsizetype textSize(QStringView text, TextUnit unit)
 {
-    return unit == TextUnit::Characters ? characterCount(text) : text.toUtf8().size();
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        size += sizeAt(text, i, unit);
+    return size;
 }
 
 qsizetype indexAfterSize(QStringView text, qsizetype size, TextUnit unit)
 {
-    if (unit == TextUnit::Characters)
-        return indexAfterCharacters(text, size);
-    qsizetype bytes = 0;
+    qsizetype seen = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!startsCharacter(text, i))
-            continue;
-        const char32_t c = QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size()
-                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
-                               : text[i].unicode();
-        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (bytes > size)
+        seen += sizeAt(text, i, unit);
+        if (seen > size)
             return i;
     }
     return text.size();
