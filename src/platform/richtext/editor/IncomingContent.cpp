@@ -180,30 +180,15 @@ std::optional<FormattedContent> readFormattedContent(const QMimeData& data)
 
 QTextDocumentFragment fragmentFor(QTextDocument& content, QTextDocument& target)
 {
-    std::map<QString, QString> renamed;
-    QTextCursor edit(&content);
-    for (QTextBlock b = content.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
-                continue;
-            QTextImageFormat image = fragment.charFormat().toImageFormat();
-            auto found = renamed.find(image.name());
-            if (found == renamed.end()) {
-                PictureData picture;
-                picture.image = pictureImage(content, image.name());
-                picture.encoded = encodedPicture(content, image.name());
-                if (picture.image.isNull())
-                    continue;
-                found = renamed.emplace(image.name(), addPicture(target, picture)).first;
-            }
-            image.setName(found->second);
-            edit.setPosition(fragment.position());
-            edit.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            edit.setCharFormat(image);
-        }
-    edit.select(QTextCursor::Document);
-    return edit.selection();
+    renamePictures(content, [&](const QString& name) -> std::optional<QString> {
+        const PictureData picture{pictureImage(content, name), encodedPicture(content, name)};
+        if (picture.image.isNull())
+            return std::nullopt;
+        return addPicture(target, picture);
+    });
+    QTextCursor all(&content);
+    all.select(QTextCursor::Document);
+    return all.selection();
 }
 
 void adoptLists(QTextDocument& document, int from, int to)

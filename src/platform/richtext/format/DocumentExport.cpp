@@ -60,24 +60,13 @@ QByteArray pictureData(const QTextDocument& document, const QString& name, QByte
 /// Makes each picture of `document` name its own data, so that a file written from it needs no other file.
 void embedPictures(QTextDocument& document)
 {
-    QTextCursor edit(&document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
-                continue;
-            QTextImageFormat format = fragment.charFormat().toImageFormat();
-            QByteArray mimeType;
-            const QByteArray data = pictureData(document, format.name(), mimeType);
-            if (data.isEmpty())
-                continue;
-            format.setName(
-                QStringLiteral("data:%1;base64,%2").arg(QLatin1String(mimeType), QLatin1String(data.toBase64())));
-            edit.setPosition(fragment.position());
-            edit.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            edit.setCharFormat(format);
-        }
-    }
+    renamePictures(document, [&](const QString& name) -> std::optional<QString> {
+        QByteArray mimeType;
+        const QByteArray data = pictureData(document, name, mimeType);
+        if (data.isEmpty())
+            return std::nullopt;
+        return QStringLiteral("data:%1;base64,%2").arg(QLatin1String(mimeType), QLatin1String(data.toBase64()));
+    });
 }
 
 /// Calls `replace` with a cursor selecting each character that stands for a horizontal line, from the document's

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace richtext {
 
@@ -503,6 +504,28 @@ void setPicture(QTextDocument& document, const QString& name, const PictureData&
     document.addResource(QTextDocument::ImageResource, QUrl(name), picture.image);
     if (!picture.encoded.isEmpty())
         document.addResource(kEncodedPictureResource, QUrl(name), picture.encoded);
+}
+
+void renamePictures(QTextDocument& document, const std::function<std::optional<QString>(const QString&)>& rename)
+{
+    std::map<QString, std::optional<QString>> names;
+    QTextCursor edit(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            auto found = names.find(image.name());
+            if (found == names.end())
+                found = names.emplace(image.name(), rename(image.name())).first;
+            if (!found->second)
+                continue;
+            image.setName(*found->second);
+            edit.setPosition(fragment.position());
+            edit.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            edit.setCharFormat(image);
+        }
 }
 
 QByteArray encodedPicture(const QTextDocument& document, const QString& name)

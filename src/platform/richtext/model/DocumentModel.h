@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -195,6 +196,9 @@ PictureData pictureDataOf(const QImage& image);
 QString addPicture(QTextDocument& document, const PictureData& picture);
 /// Puts a picture into a document's resources under a name.
 void setPicture(QTextDocument& document, const QString& name, const PictureData& picture);
+/// Gives each picture of a document the name that `rename` returns for its name, asked once for each name; a
+/// picture for which it returns nothing keeps its name.
+void renamePictures(QTextDocument& document, const std::function<std::optional<QString>(const QString&)>& rename);
 /// The encoded bytes of a picture resource; empty when the document has only its image.
 QByteArray encodedPicture(const QTextDocument& document, const QString& name);
 /// The image of a picture resource; null when the document has none of that name.
