@@ -21,11 +21,11 @@ using testsupport::TempData;
 
 namespace {
 
-/// The connections the program has open to a database, as the server lists them.
-int programConnections(const QString& remoteDatabase)
+/// The connections a process has open to a database, as the server lists them.
+int connectionsOf(qint64 pid, const QString& remoteDatabase)
 {
     return Reader(remoteDatabase)
-        .value(QStringLiteral("select count(*) from mon$attachments where mon$remote_process = 'TAMBRIX'"))
+        .value(QStringLiteral("select count(*) from mon$attachments where mon$remote_pid = %1").arg(pid))
         .toInt();
 }
 
@@ -66,7 +66,8 @@ TEST(SecondInstance, ThroughAServerASecondStartSaysSoAndEndsWhileTheFirstRuns)
     first.start(QStringLiteral(TAMBRIX_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted());
     // Its window is up once it has opened the blobs database too.
-    ASSERT_TRUE(waitFor([&] { return programConnections(blobs) == 1; })) << first.readAll().toStdString();
+    const qint64 firstPid = first.processId();
+    ASSERT_TRUE(waitFor([&] { return connectionsOf(firstPid, blobs) == 1; })) << first.readAll().toStdString();
 
     {
         StartedProgram second;
@@ -77,14 +78,14 @@ TEST(SecondInstance, ThroughAServerASecondStartSaysSoAndEndsWhileTheFirstRuns)
                 .arg(folder)))
             << second.dialogs.errors().first().toStdString();
     }
-    EXPECT_EQ(programConnections(tree), 1);
+    EXPECT_EQ(connectionsOf(firstPid, tree), 1);
     EXPECT_EQ(first.state(), QProcess::Running);
 
     // An instance that ended without closing leaves the data folder to the next start: the server drops its
     // connections.
     first.kill();
     first.waitForFinished();
-    ASSERT_TRUE(waitFor([&] { return programConnections(tree) == 0; }));
+    ASSERT_TRUE(waitFor([&] { return connectionsOf(firstPid, tree) == 0; }));
     {
         StartedProgram next;
         EXPECT_TRUE(next.started());

@@ -211,7 +211,8 @@ TEST_F(DataModuleTest, AnOlderDatabaseGetsWideSizesAndTheIndexesItLacksWithItsRo
     EXPECT_EQ(tree.value(QStringLiteral("select list(trim(i.rdb$relation_name)) from (select * from rdb$indices "
                                         "order by rdb$relation_name) i join rdb$index_segments s on s.rdb$index_name = "
                                         "i.rdb$index_name where i.rdb$index_type = 1 and s.rdb$field_name = 'TREEID'")),
-              QStringLiteral("TREEBOOKS,TREEDB,TREEFILES,TREEMOVIES,TREENOTES,TREEPASSWORDS,TREEPEOPLE,TREEPEOPLE_PICS,TREETEXTS,TREEURLS"));
+              QStringLiteral("TREEBOOKS,TREEDB,TREEFILES,TREEMOVIES,TREENOTES,TREEPASSWORDS,TREEPEOPLE,TREEPEOPLE_PICS,"
+                             "TREETEXTS,TREEURLS"));
     Reader blobs(data.blobsPath());
     EXPECT_EQ(blobs.value(QStringLiteral("select count(*) from rdb$index_segments s join rdb$indices i on "
                                          "i.rdb$index_name = s.rdb$index_name where i.rdb$relation_name = "
@@ -380,9 +381,10 @@ TEST_F(DataModuleTest, NoNewTreeIdIsOneThatAnAlbumRowHolds)
     // A database of an earlier version kept the album of a deleted contact, numbered above every record.
     {
         Reader r(data.treePath());
-        r.exec(QStringLiteral("CREATE TABLE TREEPEOPLE_PICS ( TREEID INTEGER, TREEPID INTEGER,PIC_ORIGINAL BLOB SUB_TYPE "
-                              "0 SEGMENT SIZE 80, PIC_THUMB BLOB SUB_TYPE 0 SEGMENT SIZE 80, DATE_ENTER DATE, "
-                              "DESCRIPTION VARCHAR(200))"));
+        r.exec(
+            QStringLiteral("CREATE TABLE TREEPEOPLE_PICS ( TREEID INTEGER, TREEPID INTEGER,PIC_ORIGINAL BLOB SUB_TYPE "
+                           "0 SEGMENT SIZE 80, PIC_THUMB BLOB SUB_TYPE 0 SEGMENT SIZE 80, DATE_ENTER DATE, "
+                           "DESCRIPTION VARCHAR(200))"));
         r.exec(QStringLiteral("insert into treepeople_pics (treeid, treepid, description) values (5000, 1, 'gone')"));
     }
     start();
@@ -398,7 +400,8 @@ TEST_F(DataModuleTest, NoNewTreeIdIsOneThatAnAlbumRowHolds)
     stop();
     Reader tree(data.treePath());
     EXPECT_EQ(tree.value(QStringLiteral("select treeid from treepeople where fname = 'Finn'")), QStringLiteral("5004"));
-    EXPECT_EQ(tree.value(QStringLiteral("select treeid || ':' || treepid from treepeople_pics")), QStringLiteral("5000:1"));
+    EXPECT_EQ(tree.value(QStringLiteral("select treeid || ':' || treepid from treepeople_pics")),
+              QStringLiteral("5000:1"));
 }
 
 TEST_F(DataModuleTest, AnAlbumRowBegunBeforeItsContactWasFirstSavedTakesTheContactsFirstTreeId)

@@ -54,8 +54,8 @@ protected:
         typeInto(edit, address);
         click(Form1->aRxSpeedButton22); // "Save"
         Reader stored(data.treePath());
-        EXPECT_EQ(stored.value(QStringLiteral("select %1 from TREEPEOPLE where FNAME = '%2'")
-                                   .arg(QLatin1String(column), name)),
+        EXPECT_EQ(stored.value(
+                      QStringLiteral("select %1 from TREEPEOPLE where FNAME = '%2'").arg(QLatin1String(column), name)),
                   address);
         EXPECT_EQ(stored.value(QStringLiteral("select count(*) from TREEPEOPLE_PICS")), QStringLiteral("0"));
     }

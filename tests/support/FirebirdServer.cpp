@@ -84,7 +84,7 @@ FirebirdServer::~FirebirdServer()
     if (m_server.state() == QProcess::NotRunning)
         return;
     m_server.terminate();
-    if (!m_server.waitForFinished(10000)) {
+    if (!m_server.waitForFinished(5000)) {
         m_server.kill();
         m_server.waitForFinished(5000);
     }
@@ -126,7 +126,8 @@ bool FirebirdServer::prepare()
                                 .arg(security)
                                 .toUtf8();
     if (!writeFile(root + QStringLiteral("/firebird.conf"), conf) ||
-        !writeFile(root + QStringLiteral("/databases.conf"), {}) || !writeFile(root + QStringLiteral("/plugins.conf"), {})) {
+        !writeFile(root + QStringLiteral("/databases.conf"), {}) ||
+        !writeFile(root + QStringLiteral("/plugins.conf"), {})) {
         m_whyNot = QStringLiteral("cannot write the server's configuration in ") + root;
         return false;
     }
@@ -153,7 +154,8 @@ bool FirebirdServer::prepare()
         isql.waitForFinished(30000);
         const QByteArray errors = isql.readAllStandardError();
         if (isql.exitCode() != 0 || !errors.trimmed().isEmpty()) {
-            m_whyNot = QStringLiteral("the server's security database could not be made: ") + QString::fromLocal8Bit(errors);
+            m_whyNot =
+                QStringLiteral("the server's security database could not be made: ") + QString::fromLocal8Bit(errors);
             return false;
         }
     }
