@@ -115,15 +115,25 @@ bool LoadAlbumPictureFile(PictureFiles& pictureFiles, PictureImage& displayImage
     return true;
 }
 
-QString contactAlbumCountSql(const QString& treeId)
+namespace {
+/// The album of one contact: the rows of both its identifiers. Rows of its TREEID in another folder belong
+/// to another contact that had this TREEID before.
+QString contactAlbumCondition(const QString& treeId, const QString& treePid)
 {
-    return QStringLiteral("select count (*) countnodeimages from TREEPEOPLE_PICS where treeid = '") + treeId +
+    return QStringLiteral(" where treeid = '") + treeId + QStringLiteral("' and treepid = '") + treePid +
            QLatin1Char('\'');
 }
+} // namespace
 
-QString contactAlbumRowsSql(const QString& treeId)
+QString contactAlbumCountSql(const QString& treeId, const QString& treePid)
 {
-    return QStringLiteral("select * from TREEPEOPLE_PICS where treeid = '") + treeId + QLatin1Char('\'') +
+    return QStringLiteral("select count (*) countnodeimages from TREEPEOPLE_PICS") +
+           contactAlbumCondition(treeId, treePid);
+}
+
+QString contactAlbumRowsSql(const QString& treeId, const QString& treePid)
+{
+    return QStringLiteral("select * from TREEPEOPLE_PICS") + contactAlbumCondition(treeId, treePid) +
            QStringLiteral(" order by treeid");
 }
 

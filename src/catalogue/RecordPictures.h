@@ -65,9 +65,9 @@ void PasteContactPicture(PictureFiles& pictureFiles, PictureImage& tempImage, co
 bool LoadAlbumPictureFile(PictureFiles& pictureFiles, PictureImage& displayImage, const QString& fileName);
 
 /// The statements of the contact picture browser: the number of album rows of a contact (column
-/// countnodeimages), and the rows themselves.
-QString contactAlbumCountSql(const QString& treeId);
-QString contactAlbumRowsSql(const QString& treeId);
+/// countnodeimages), and the rows themselves; the contact is given by its TREEID and TREEPID.
+QString contactAlbumCountSql(const QString& treeId, const QString& treePid);
+QString contactAlbumRowsSql(const QString& treeId, const QString& treePid);
 
 /// One pass of a page snapshot: stretches the rendered page onto a bitmap of pictureSize, fits that into the
 /// target and writes the target's picture into the field of the current record of dmMain->ftbUrls as JPEG

@@ -32,6 +32,18 @@ db::FieldKind kindOfType(const QString& type, int& size)
     return db::FieldKind::Unknown;
 }
 
+/// The name by which a server lists the connections of this program.
+const QString kProcessName = QStringLiteral("TAMBRIX");
+/// How long a statement waits for rows another connection holds: a start or a Save never waits without end.
+constexpr int kLockWaitSeconds = 10;
+
+QString alreadyRunningSentence(const db::Database* database)
+{
+    return QStringLiteral("TAMBRIX is already running on this data folder, or another program has %1 open. Use the "
+                          "TAMBRIX window that is open, or close the other program and start TAMBRIX again.")
+        .arg(database->databaseName());
+}
+
 /// Attaches a database. The engine's texts for the two faults met most at that moment (the file held by
 /// another process, a file cut short) follow a sentence that says what happened and what to do.
 void attach(db::Database* database)
@@ -42,10 +54,7 @@ void attach(db::Database* database)
         const QString text = error.message();
         QString sentence;
         if (text.contains(QLatin1String("I/O error during \"lock\" operation")))
-            sentence = QStringLiteral("TAMBRIX is already running on this data folder, or another program has %1 "
-                                      "open. Use the TAMBRIX window that is open, or close the other program and "
-                                      "start TAMBRIX again.")
-                           .arg(database->databaseName());
+            sentence = alreadyRunningSentence(database);
         else if (text.contains(QLatin1String("File size is less than expected")))
             sentence = QStringLiteral("The database file %1 is damaged or incomplete. Restore it from your copy of "
                                       "the data.")
@@ -54,6 +63,26 @@ void attach(db::Database* database)
             throw;
         throw db::DbError(sentence + QStringLiteral("\n\n") + text, error.errorCode(), error.sqlState());
     }
+}
+
+/// The embedded engine keeps a second process off a database file; a server lets every client in. There the
+/// connections of this program to the tree database tell: one made before this one means another instance is
+/// running. (A server drops the connection of an instance that ended without closing it.)
+void refuseSecondInstance(db::Database* tree)
+{
+    db::Transaction probe;
+    probe.setDefaultDatabase(tree);
+    db::Query earlier;
+    earlier.setTransaction(&probe);
+    earlier.setSql(QStringLiteral("select count(*) from mon$attachments a join mon$attachments me on "
+                                  "me.mon$attachment_id = current_connection where a.mon$attachment_id < "
+                                  "me.mon$attachment_id and a.mon$remote_process = me.mon$remote_process"));
+    earlier.open();
+    const bool running = earlier.field(0)->asInteger() > 0;
+    earlier.close();
+    probe.commit();
+    if (running)
+        throw db::DbError(alreadyRunningSentence(tree));
 }
 
 } // namespace
@@ -65,6 +94,7 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     params.userName = settings.user;
     params.password = settings.password;
     params.roleName = settings.role;
+    params.processName = kProcessName;
 
     fbdbTree = new db::Database(this);
     fbdbTree->setObjectName(QStringLiteral("fbdbTree"));
@@ -79,11 +109,13 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     trTreeDB->setObjectName(QStringLiteral("trTreeDB"));
     trTreeDB->setDefaultDatabase(fbdbTree);
     trTreeDB->setDefaultAction(db::DefaultAction::CommitRetaining);
+    trTreeDB->setLockTimeout(kLockWaitSeconds);
     // The blobs transaction works on the blobs database alone: none of its statements touches the tree.
     trBlobsDB = new db::Transaction(this);
     trBlobsDB->setObjectName(QStringLiteral("trBlobsDB"));
     trBlobsDB->setDefaultDatabase(fbdbBlobs);
     trBlobsDB->setDefaultAction(db::DefaultAction::Commit);
+    trBlobsDB->setLockTimeout(kLockWaitSeconds);
 
     db::DataSource* none = nullptr;
     db::Database* tree = fbdbTree;
@@ -180,6 +212,8 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     ftbTreeImages->beforeOpen = [this](db::DataSet& d) { ftbTreeImagesBeforeOpen(d); };
     ftbContacts->afterPost = [this](db::DataSet& d) { ftbContactsAfterPost(d); };
     ftbContactPics->beforePost = [this](db::DataSet& d) { ftbContactPicsBeforePost(d); };
+    ftbContacts->beforeDelete = [this](db::DataSet& d) { ftbContactsBeforeDelete(d); };
+    ftbContacts->afterDelete = [this](db::DataSet& d) { ftbContactsAfterDelete(d); };
 
     GetNewTreeID = query("GetNewTreeID", tree);
     GetNewVolumeID = query("GetNewVolumeID", tree);
@@ -237,6 +271,16 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
 
     // The tree database is attached when the module is created; the blobs database at first show.
     attach(fbdbTree);
+    try {
+        refuseSecondInstance(fbdbTree);
+    } catch (...) {
+        // Its connection goes at once: the instance already running is the one that counts.
+        try {
+            fbdbTree->close();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 TdmMain::~TdmMain()
@@ -310,27 +354,59 @@ void TdmMain::ftbContactsAfterPost(db::DataSet& dataSet)
         return;
     // The album rows are the only rows keyed on a record's TREEID (thumbnails, tags and stored contents belong
     // to Files rows, which keep theirs). They move in the transaction of the post, so that both are committed
-    // together; rows left in another folder by an earlier move come back to the contact's.
+    // together.
     moveContactAlbum(from, to, dataSet.fieldByName(QStringLiteral("TREEPID"))->asString());
 }
 
 void TdmMain::ContactAlbumFollows(const QString& contactTreeId, const QString& folderTreeId)
 {
-    moveContactAlbum(contactTreeId, contactTreeId, folderTreeId);
+    m_followStamp->close();
+    m_followStamp->setSql(QStringLiteral("update TREEPEOPLE_PICS set TREEPID = :folder where TREEID = :id and TREEPID "
+                                         "in (select TREEPID from TREEPEOPLE where TREEID = :id)"));
+    m_followStamp->setParam(QStringLiteral("folder"), folderTreeId.toLongLong());
+    m_followStamp->setParam(QStringLiteral("id"), contactTreeId.toLongLong());
+    m_followStamp->execSql();
 }
 
 void TdmMain::moveContactAlbum(const QString& from, const QString& to, const QString& treePid)
 {
+    // By both identifiers: rows of the same TREEID in another folder belong to another contact (one that had
+    // this TREEID before), and stay where they are.
     m_followStamp->close();
-    m_followStamp->setSql(
-        QStringLiteral("update TREEPEOPLE_PICS set TREEID = :newid, TREEPID = :newpid where TREEID = :oldid"));
+    m_followStamp->setSql(QStringLiteral(
+        "update TREEPEOPLE_PICS set TREEID = :newid where TREEID = :oldid and TREEPID is not distinct from :pid"));
     m_followStamp->setParam(QStringLiteral("newid"), to.toLongLong());
-    m_followStamp->setParam(QStringLiteral("newpid"), treePid.isEmpty() ? QVariant() : QVariant(treePid.toLongLong()));
     m_followStamp->setParam(QStringLiteral("oldid"), from.toLongLong());
+    m_followStamp->setParam(QStringLiteral("pid"), treePid.isEmpty() ? QVariant() : QVariant(treePid.toLongLong()));
     m_followStamp->execSql();
     // The album has already followed the contact's identifiers, before its rows were there.
     if (ftbContactPics->active())
         ftbContactPics->refresh();
+}
+
+void TdmMain::ftbContactsBeforeDelete(db::DataSet& dataSet)
+{
+    m_goneContactId = dataSet.fieldByName(QStringLiteral("TREEID"))->asString();
+    m_goneContactPid = dataSet.fieldByName(QStringLiteral("TREEPID"))->asString();
+    // A picture still pending in the album is the going contact's: written as the album follows the next
+    // contact, it would be given to that one.
+    if (ftbContactPics->state() == db::DataSetState::Insert || ftbContactPics->state() == db::DataSetState::Edit)
+        ftbContactPics->cancel();
+}
+
+void TdmMain::ftbContactsAfterDelete(db::DataSet&)
+{
+    const QString id = std::exchange(m_goneContactId, QString());
+    const QString pid = std::exchange(m_goneContactPid, QString());
+    // A new contact has a TREEID only when rows of its album were written ahead of it.
+    if (id.isEmpty())
+        return;
+    m_followStamp->close();
+    m_followStamp->setSql(
+        QStringLiteral("delete from TREEPEOPLE_PICS where TREEID = :id and TREEPID is not distinct from :pid"));
+    m_followStamp->setParam(QStringLiteral("id"), id.toLongLong());
+    m_followStamp->setParam(QStringLiteral("pid"), pid.isEmpty() ? QVariant() : QVariant(pid.toLongLong()));
+    m_followStamp->execSql();
 }
 
 void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet)
@@ -499,6 +575,10 @@ std::vector<UpdateStep> makeTreeSteps()
     // A contact's album is found, and follows its contact to a new TREEID, without reading every album row.
     steps.push_back({number++, QStringLiteral("CREATE INDEX TREEPEOPLE_PICSTREEID ON TREEPEOPLE_PICS (TREEID)"),
                      indexExists("TREEPEOPLE_PICSTREEID")});
+    // The new tree identifier counts the album's TREEIDs too.
+    steps.push_back({number++,
+                     QStringLiteral("CREATE DESCENDING INDEX TREEPEOPLE_PICSTREEIDDESC ON TREEPEOPLE_PICS (TREEID)"),
+                     indexExists("TREEPEOPLE_PICSTREEIDDESC")});
     return steps;
 }
 
@@ -599,13 +679,30 @@ void TdmMain::UpdateBlobsDatabase(int m)
 
 // ---------------------------------------------------------------- identifiers
 
+bool TdmMain::albumTableExists()
+{
+    if (!m_albumTableExists) {
+        db::Query* q = GetNewTreeID;
+        q->close();
+        q->setSql(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'TREEPEOPLE_PICS'"));
+        q->open();
+        m_albumTableExists = q->field(0)->asInteger() > 0;
+    }
+    return m_albumTableExists;
+}
+
 QString TdmMain::GetLastTreeID()
 {
+    // Album rows hold the TREEIDs of their contacts: an identifier they hold is never handed out again, also
+    // where a database made by an earlier version kept the album of a deleted contact.
+    std::vector<const char*> tables = datastore::treeIdTables();
+    if (albumTableExists())
+        tables.push_back(datastore::contactPicsTable().name);
     db::Query* q = GetNewTreeID;
     QString current;
     bool firstAnswer = true;
     // Each table's descending TREEID index answers its maximum without reading the table.
-    for (const char* t : datastore::treeIdTables()) {
+    for (const char* t : tables) {
         q->close();
         q->clearSql();
         q->setSql(QStringLiteral("SELECT MAX ( TREEID ) maxtreedb FROM ") + QString::fromLatin1(t).toLower());

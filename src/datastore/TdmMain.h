@@ -43,12 +43,14 @@ public:
     void UpdateDatabases();
     void UpdateTreeDatabase(int n);
     void UpdateBlobsDatabase(int m);
-    /// The largest TREEID over TREEDB and the eight category tables, plus one, as text.
+    /// The largest TREEID over every table keyed on it (TREEDB, the eight category tables and the contact albums),
+    /// plus one, as text.
     QString GetLastTreeID();
     /// The largest VOLUMEID plus one ("1" for no volume), as text.
     QString GetLastVolumeID();
-    /// A contact's album rows follow it into another folder: every TREEPEOPLE_PICS row of the contact's TREEID
-    /// takes the folder's TREEID as its TREEPID, in the open transaction (as the contact's own move).
+    /// A contact's album follows it into another folder. Called before the contact moves: the album rows of the
+    /// contacts of that TREEID (those of their TREEID and TREEPID) take the folder's TREEID as their TREEPID, in
+    /// the open transaction (as the contact's own move).
     void ContactAlbumFollows(const QString& contactTreeId, const QString& folderTreeId);
     /// True when a contact is current for the album to belong to: a stored one, or a new one being entered.
     bool ContactIsCurrent() const;
@@ -186,11 +188,17 @@ public:
     /// post; with no contact current the row is refused.
     void ftbContactPicsBeforePost(db::DataSet& dataSet);
     void ftbTreeImagesBeforeOpen(db::DataSet& dataSet);
+    /// A contact's album goes with it: a contact deleted, or a new one dropped after rows of its album were
+    /// written, takes its album rows along in the transaction of the delete.
+    void ftbContactsBeforeDelete(db::DataSet& dataSet);
+    void ftbContactsAfterDelete(db::DataSet& dataSet);
 
 private:
     void stampTreeID(db::DataSet& dataSet);
-    /// Gives the album rows of the TREEID `from` the identifiers `to` and `treePid`, then shows the album again.
+    /// Gives the album rows of the contact (from, treePid) the TREEID `to`, then shows the album again.
     void moveContactAlbum(const QString& from, const QString& to, const QString& treePid);
+    /// True once the contact album table is there (an update step creates it).
+    bool albumTableExists();
     db::Table* table(const char* name, const char* tableName, db::Database* database, db::DataSource*& source,
                      const char* sourceName);
     db::Query* query(const char* name, db::Database* database);
@@ -203,6 +211,10 @@ private:
     /// The TREEID a record had before its stamp and the one the stamp gave it, until the post has written it.
     QString m_stampedFrom;
     QString m_stampedTo;
+    /// The TREEID and TREEPID of a contact being deleted, until its row has gone.
+    QString m_goneContactId;
+    QString m_goneContactPid;
+    bool m_albumTableExists = false;
     /// Moves rows keyed on a restamped TREEID; its own query, so that no query another part set is disturbed.
     db::Query* m_followStamp = nullptr;
 

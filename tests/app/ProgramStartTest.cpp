@@ -49,7 +49,7 @@ QStringList selectionState()
 QStringList treeStepNumbers()
 {
     QStringList numbers;
-    for (int i = 1; i <= 14; ++i)
+    for (int i = 1; i <= 15; ++i)
         numbers << QString::number(i);
     return numbers;
 }

@@ -455,6 +455,21 @@ TEST_F(ContactPicturesTest, TheBrowserShowsTheContactsAlbumAsTilesInTheChosenSiz
     EXPECT_EQ(part->pbContctPics->value(), 5);
 }
 
+TEST_F(ContactPicturesTest, TheBrowserLeavesOutRowsOfTheContactsTreeIdInAnotherFolder)
+{
+    // Left by a contact of the Contacts root that had this TREEID before, in a database of an earlier version.
+    const QByteArray jpeg = pictures::JpegCodec::encode(pictures::Bitmap::fromImage(solid(552, 470, Qt::red)), 90);
+    Reader(data.treePath())
+        .exec(QStringLiteral("insert into TREEPEOPLE_PICS (TREEID, TREEPID, PIC_THUMB) values (2101, 1, :pic)"),
+              {{QStringLiteral("pic"), jpeg}});
+    addAlbumRow(2101, Qt::blue);
+    Form1->SaveAndOpenTreeDatabase();
+    clickNode(QStringLiteral("1 2001"));
+    showBrowser();
+    ASSERT_EQ(tiles().size(), 1u);
+    EXPECT_TRUE(near(tiles().front()->pic().image().pixel(276, 235), Qt::blue));
+}
+
 TEST_F(ContactPicturesTest, ANodeClickRefillsTheBrowserOnlyWhileItsPageIsShown)
 {
     addAlbumRow(2101, Qt::red);

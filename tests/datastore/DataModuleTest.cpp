@@ -49,6 +49,7 @@ QStringList laterTreeSteps()
                               "TREEPASSWORDS", "TREEMOVIES", "TREEFILES"})
         log << QStringLiteral("%1|CREATE DESCENDING INDEX %2TREEIDDESC ON %2 (TREEID)").arg(number++).arg(QLatin1String(table));
     log << QStringLiteral("14|CREATE INDEX TREEPEOPLE_PICSTREEID ON TREEPEOPLE_PICS (TREEID)");
+    log << QStringLiteral("15|CREATE DESCENDING INDEX TREEPEOPLE_PICSTREEIDDESC ON TREEPEOPLE_PICS (TREEID)");
     return log;
 }
 
@@ -122,7 +123,7 @@ TEST_F(DataModuleTest, SecondStartRunsNoStep)
     stop();
     start();
     stop();
-    EXPECT_EQ(treeValue(QStringLiteral("select count(*) from readydbupdates")), QStringLiteral("14"));
+    EXPECT_EQ(treeValue(QStringLiteral("select count(*) from readydbupdates")), QStringLiteral("15"));
 }
 
 TEST_F(DataModuleTest, AFailingStepIsRolledBackShownAndRunAgainAtTheNextStart)
@@ -210,7 +211,8 @@ TEST_F(DataModuleTest, AnOlderDatabaseGetsWideSizesAndTheIndexesItLacksWithItsRo
     EXPECT_EQ(tree.value(QStringLiteral("select list(trim(i.rdb$relation_name)) from (select * from rdb$indices "
                                         "order by rdb$relation_name) i join rdb$index_segments s on s.rdb$index_name = "
                                         "i.rdb$index_name where i.rdb$index_type = 1 and s.rdb$field_name = 'TREEID'")),
-              QStringLiteral("TREEBOOKS,TREEDB,TREEFILES,TREEMOVIES,TREENOTES,TREEPASSWORDS,TREEPEOPLE,TREETEXTS,TREEURLS"));
+              QStringLiteral("TREEBOOKS,TREEDB,TREEFILES,TREEMOVIES,TREENOTES,TREEPASSWORDS,TREEPEOPLE,TREEPEOPLE_PICS,"
+                             "TREETEXTS,TREEURLS"));
     Reader blobs(data.blobsPath());
     EXPECT_EQ(blobs.value(QStringLiteral("select count(*) from rdb$index_segments s join rdb$indices i on "
                                          "i.rdb$index_name = s.rdb$index_name where i.rdb$relation_name = "
@@ -352,11 +354,12 @@ TEST_F(DataModuleTest, AlbumFollowsItsContactByBothIdentifiersAndToEachNewTreeId
     EXPECT_EQ(album(), (QStringList{QStringLiteral("mine"), QStringLiteral("mine too")}));
 
     // Saved twice, the second time with a new album row still pending: each save gives the contact a new
-    // TREEID, and the album rows go with it; a row left in another folder comes back to the contact's.
+    // TREEID, and the album rows go with it; a row of its former TREEID in another folder belongs to another
+    // contact and stays.
     dm->ftbContacts->edit();
     dm->ftbContacts->fieldByName(QStringLiteral("TOWN"))->setAsString(QStringLiteral("Oslo"));
     dm->ftbContacts->post();
-    EXPECT_EQ(album(), (QStringList{QStringLiteral("mine"), QStringLiteral("mine too"), QStringLiteral("other")}));
+    EXPECT_EQ(album(), (QStringList{QStringLiteral("mine"), QStringLiteral("mine too")}));
     dm->ftbContactPics->append();
     dm->ftbContactPics->fieldByName(QStringLiteral("DESCRIPTION"))->setAsString(QStringLiteral("new"));
     dm->ftbContacts->edit();
@@ -370,7 +373,35 @@ TEST_F(DataModuleTest, AlbumFollowsItsContactByBothIdentifiersAndToEachNewTreeId
     EXPECT_EQ(tree.value(QStringLiteral("select town from treepeople where fname = 'Bo'")), QStringLiteral("Bergen"));
     EXPECT_EQ(tree.value(QStringLiteral("select list(treeid || ':' || treepid || ':' || description) from (select * "
                                         "from treepeople_pics order by description)")),
-              QStringLiteral("701:1:Cy's,%1:1:mine,%1:1:mine too,%1:1:new,%1:1:other").arg(bo));
+              QStringLiteral("701:1:Cy's,%1:1:mine,%1:1:mine too,%1:1:new,700:2:other").arg(bo));
+}
+
+TEST_F(DataModuleTest, NoNewTreeIdIsOneThatAnAlbumRowHolds)
+{
+    // A database of an earlier version kept the album of a deleted contact, numbered above every record.
+    {
+        Reader r(data.treePath());
+        r.exec(
+            QStringLiteral("CREATE TABLE TREEPEOPLE_PICS ( TREEID INTEGER, TREEPID INTEGER,PIC_ORIGINAL BLOB SUB_TYPE "
+                           "0 SEGMENT SIZE 80, PIC_THUMB BLOB SUB_TYPE 0 SEGMENT SIZE 80, DATE_ENTER DATE, "
+                           "DESCRIPTION VARCHAR(200))"));
+        r.exec(QStringLiteral("insert into treepeople_pics (treeid, treepid, description) values (5000, 1, 'gone')"));
+    }
+    start();
+    EXPECT_EQ(dm->GetLastTreeID(), QStringLiteral("5001"));
+    ASSERT_TRUE(dm->ftbTree->locate(QStringLiteral("TREEID"), QStringLiteral("1")));
+    dm->ftbContacts->insert();
+    dm->ftbContacts->fieldByName(QStringLiteral("FNAME"))->setAsString(QStringLiteral("Finn"));
+    dm->ftbContacts->post();
+    EXPECT_TRUE(dm->ftbContactPics->isEmpty());
+    dm->ftbContacts->edit();
+    dm->ftbContacts->fieldByName(QStringLiteral("EMAIL1"))->setAsString(QStringLiteral("finn@example.org"));
+    dm->SaveAndOpenTreeDatabase();
+    stop();
+    Reader tree(data.treePath());
+    EXPECT_EQ(tree.value(QStringLiteral("select treeid from treepeople where fname = 'Finn'")), QStringLiteral("5004"));
+    EXPECT_EQ(tree.value(QStringLiteral("select treeid || ':' || treepid from treepeople_pics")),
+              QStringLiteral("5000:1"));
 }
 
 TEST_F(DataModuleTest, AnAlbumRowBegunBeforeItsContactWasFirstSavedTakesTheContactsFirstTreeId)

@@ -1,5 +1,8 @@
 #include "RecordPagesFixture.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/shell/AddressOpener.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBGrid.h"
@@ -33,6 +36,29 @@ protected:
     }
 
     QString bookName() const { return field(dmMain->ftbBooks, "BNAME"); }
+
+    /// Reads back that no contact of this first name is stored and that no album row is left.
+    void expectGoneWithNoAlbumLeft(const QString& name)
+    {
+        Reader stored(data.treePath());
+        EXPECT_EQ(stored.value(QStringLiteral("select count(*) from TREEPEOPLE where FNAME = '%1'").arg(name)),
+                  QStringLiteral("0"));
+        EXPECT_EQ(stored.value(QStringLiteral("select count(*) from TREEPEOPLE_PICS")), QStringLiteral("0"));
+    }
+
+    /// Types an e-mail address into the current contact's edit, saves, and reads back that it is stored and that
+    /// no album row is there.
+    void saveAddressAndExpectNoAlbum(widgets::DBEdit* edit, const char* column, const QString& name,
+                                     const QString& address)
+    {
+        typeInto(edit, address);
+        click(Form1->aRxSpeedButton22); // "Save"
+        Reader stored(data.treePath());
+        EXPECT_EQ(stored.value(
+                      QStringLiteral("select %1 from TREEPEOPLE where FNAME = '%2'").arg(QLatin1String(column), name)),
+                  address);
+        EXPECT_EQ(stored.value(QStringLiteral("select count(*) from TREEPEOPLE_PICS")), QStringLiteral("0"));
+    }
 
     shell::RecordingAddressOpener opener;
     shell::AddressOpener* previousOpener = nullptr;
@@ -279,3 +305,110 @@ INSTANTIATE_TEST_SUITE_P(EveryRecordButton, ButtonOverOpenCellTest, ::testing::V
                          [](const ::testing::TestParamInfo<ButtonOverOpenCell>& info) {
                              return std::string(info.param.name);
                          });
+
+/// The folder where a contact is added after another one was deleted.
+class DeletedContactTest : public NavigatorTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, DeletedContactTest, ::testing::Values("1 2001", "1"));
+
+TEST_P(DeletedContactTest, TheDeletedContactsAlbumGoesWithItAndNoLaterContactGetsIt)
+{
+    // Eve, with a picture in her album, is the newest record.
+    clickNode(QStringLiteral("1 2001"));
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    click(Form1->aRxSpeedButton6); // "Ins"
+    typeInto(pages->edContactFNAME, QStringLiteral("Eve"));
+    click(Form1->aRxSpeedButton22); // "Save"
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    click(Form1->aRxSpeedButton11); // "Last"
+    ASSERT_EQ(field(dmMain->ftbContacts, "FNAME"), QStringLiteral("Eve"));
+    showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+    click(Form1->aRxSpeedButton6);
+    typeInto(pages->DBMemo13, QStringLiteral("Eve at the lake"));
+    click(Form1->aRxSpeedButton22);
+    ASSERT_EQ(Reader(data.treePath()).value(QStringLiteral("select count(*) from TREEPEOPLE_PICS")),
+              QStringLiteral("1"));
+
+    // Del and Save: her album goes with her.
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    click(Form1->aRxSpeedButton11);
+    ASSERT_EQ(field(dmMain->ftbContacts, "FNAME"), QStringLiteral("Eve"));
+    click(Form1->aRxSpeedButton7); // "Del"
+    click(Form1->aRxSpeedButton22);
+    expectGoneWithNoAlbumLeft(QStringLiteral("Eve"));
+
+    // A later contact, saved, then given an e-mail address and saved again, has no album.
+    clickNode(QLatin1String(GetParam()));
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    click(Form1->aRxSpeedButton6);
+    typeInto(pages->edContactFNAME, QStringLiteral("Finn"));
+    click(Form1->aRxSpeedButton22);
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    click(Form1->aRxSpeedButton11);
+    ASSERT_EQ(field(dmMain->ftbContacts, "FNAME"), QStringLiteral("Finn"));
+    EXPECT_TRUE(dmMain->ftbContactPics->isEmpty());
+    saveAddressAndExpectNoAlbum(pages->edContactEMAIL1, "EMAIL1", QStringLiteral("Finn"),
+                                QStringLiteral("finn@example.org"));
+}
+
+TEST_F(NavigatorTest, ANewContactDroppedAfterItsAlbumWasWrittenTakesTheAlbumAlong)
+{
+    clickNode(QStringLiteral("1 2001"));
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    click(Form1->aRxSpeedButton6); // "Ins": a new contact
+    typeInto(pages->edContactFNAME, QStringLiteral("Dan"));
+    showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+    click(Form1->aRxSpeedButton6); // the album's first row
+    typeInto(pages->DBMemo13, QStringLiteral("Dan's first"));
+    click(Form1->aRxSpeedButton6); // the next row: the first one is written, with the TREEID Dan is to get
+    typeInto(pages->DBMemo13, QStringLiteral("Dan's second"));
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    click(Form1->aRxSpeedButton7); // "Del": the new contact is dropped
+    click(Form1->aRxSpeedButton22);
+    expectGoneWithNoAlbumLeft(QStringLiteral("Dan"));
+
+    // Ann, the folder's contact, keeps an empty album when she is saved again.
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    ASSERT_EQ(field(dmMain->ftbContacts, "FNAME"), QStringLiteral("Ann"));
+    saveAddressAndExpectNoAlbum(pages->edContactEMAIL2, "EMAIL2", QStringLiteral("Ann"),
+                                QStringLiteral("ann@example.net"));
+}
+
+TEST_F(NavigatorTest, SaveMeetingARowAnotherConnectionHoldsStopsWithTheReasonInsteadOfWaitingForIt)
+{
+    clickNode(QStringLiteral("1 2001"));
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    // Another connection changes Ann and keeps its transaction open.
+    db::ConnectParams params;
+    params.userName = QStringLiteral("SYSDBA");
+    params.password = QStringLiteral("masterkey");
+    db::Database other;
+    other.setDatabaseName(data.treePath());
+    other.setParams(params);
+    other.open();
+    db::Transaction holding;
+    holding.setDefaultDatabase(&other);
+    holding.start();
+    db::Query change;
+    change.setTransaction(&holding);
+    change.setSql(QStringLiteral("update TREEPEOPLE set TOWN = 'Strelsau' where TREEID = 2101"));
+    change.execSql();
+
+    typeInto(pages->edContactEMAIL2, QStringLiteral("ann@example.net"));
+    click(Form1->aRxSpeedButton22); // "Save"
+    ASSERT_EQ(program.dialogs.errors().size(), 1);
+    const QString error = program.dialogs.errors().first();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Another connection to the database is changing the same data")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("update conflicts with concurrent update"))) << error.toStdString();
+    EXPECT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Edit);
+
+    // Once the other connection has ended its work, Save stores the change.
+    holding.rollback();
+    click(Form1->aRxSpeedButton22);
+    EXPECT_EQ(program.dialogs.errors().size(), 1);
+    EXPECT_EQ(Reader(data.treePath()).value(QStringLiteral("select EMAIL2 from TREEPEOPLE where FNAME = 'Ann'")),
+              QStringLiteral("ann@example.net"));
+}

@@ -181,14 +181,15 @@ void ContactPictures::ManageContactImageBrowser()
     const QString treeId = CurrentContactID();
     if (treeId.isEmpty())
         return;
+    const QString treePid = dmMain->ftbContacts->fieldByName(QStringLiteral("TREEPID"))->asString();
     db::Query* count = dmMain->fqryContactPics;
-    count->setSql(catalogue::contactAlbumCountSql(treeId));
+    count->setSql(catalogue::contactAlbumCountSql(treeId, treePid));
     count->open();
     const QString rowCount = count->fieldByName(QStringLiteral("countnodeimages"))->asString();
     if (rowCount.isEmpty() || rowCount == QLatin1String("0"))
         return;
     db::Query* rows = dmMain->sqlTemp1;
-    rows->setSql(catalogue::contactAlbumRowsSql(treeId));
+    rows->setSql(catalogue::contactAlbumRowsSql(treeId, treePid));
     rows->open();
     rows->first();
     refill.watch(rows);

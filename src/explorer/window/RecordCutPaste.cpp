@@ -135,6 +135,10 @@ void RecordCutPaste::Paste2Click(QObject*)
             ui::dialogs().showMessage(QLatin1String(category.message));
             return;
         }
+        // A contact's album lies in the contact's folder too (the album page shows the rows of both
+        // identifiers): it goes along from the folder the contact leaves, which is known only before the move.
+        if (category.dataSet == &TdmMain::ftbContacts)
+            dmMain->ContactAlbumFollows(slot, m_form->CurrentTreeID);
         db::Query* q = dmMain->sqlMoveTreeItem;
         q->close();
         q->setSql(explorer::moveRecordStatement(category, m_form->CurrentTreeID, slot));
@@ -153,9 +157,6 @@ void RecordCutPaste::Paste2Click(QObject*)
         ui::dialogs().showMessage(QLatin1String(kRecordNotFound));
         return;
     }
-    // A contact's album lies in the contact's folder too (the album page shows the rows of both identifiers).
-    if (moved->dataSet == &TdmMain::ftbContacts)
-        dmMain->ContactAlbumFollows(movedId, m_form->CurrentTreeID);
     ShowPastedRecord(*moved, movedId);
 }
 

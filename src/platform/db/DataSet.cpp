@@ -616,6 +616,9 @@ void DataSet::cancel()
 {
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
+    const bool dropping = m_state == DataSetState::Insert;
+    if (dropping && beforeDelete)
+        beforeDelete(*this);
     if (m_state == DataSetState::Insert && m_insertIndex >= 0 && m_insertIndex < static_cast<int>(m_rows.size())) {
         m_rows.erase(m_rows.begin() + m_insertIndex);
         if (m_current >= static_cast<int>(m_rows.size()))
@@ -629,6 +632,8 @@ void DataSet::cancel()
     m_eof = m_rows.empty();
     notifyStateChanged();
     notifyDataChanged();
+    if (dropping && afterDelete)
+        afterDelete(*this);
 }
 
 void DataSet::remove()
@@ -651,12 +656,16 @@ void DataSet::remove()
     }
     if (m_current < 0)
         m_current = 0;
+    if (beforeDelete)
+        beforeDelete(*this);
     deleteRow(m_rows[m_current]);
     m_rows.erase(m_rows.begin() + m_current);
     if (m_current >= static_cast<int>(m_rows.size()) && !fetchOne())
         m_current = static_cast<int>(m_rows.size()) - 1;
     m_eof = m_rows.empty();
     notifyDataChanged();
+    if (afterDelete)
+        afterDelete(*this);
 }
 
 void DataSet::checkBrowseMode()

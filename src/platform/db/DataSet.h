@@ -108,6 +108,10 @@ public:
     std::function<void(DataSet&)> beforePost;
     /// Called once a post has written the row and the bound controls and detail datasets have followed it.
     std::function<void(DataSet&)> afterPost;
+    /// Called before a stored row is deleted, or a new row not yet written is dropped, with that row current.
+    std::function<void(DataSet&)> beforeDelete;
+    /// Called once that row is gone and the bound controls and detail datasets have followed.
+    std::function<void(DataSet&)> afterDelete;
     std::function<void(DataSet&)> beforeOpen;
 
     // ---- for fields and data sources

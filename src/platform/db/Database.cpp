@@ -32,6 +32,8 @@ fb::IXpbBuilder* makeDpb(fb::Status& st, const ConnectParams& params, bool remot
         dpb->insertString(&st, isc_dpb_sql_role_name, params.roleName.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, params.charset.toUtf8().constData());
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (!params.processName.isEmpty())
+        dpb->insertString(&st, isc_dpb_process_name, params.processName.toUtf8().constData());
     // A plain path goes straight to the embedded engine, never through a network provider.
     if (!remote)
         dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");

@@ -23,6 +23,9 @@ struct ConnectParams
     QString password;
     QString roleName;
     QString charset = QStringLiteral("UTF8");
+    /// The name the attachment shows the server as its process (MON$REMOTE_PROCESS); empty: the client
+    /// library's own choice.
+    QString processName;
 };
 
 /// One attached database file. A plain path is opened by the embedded engine; a name of the form

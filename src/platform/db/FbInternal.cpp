@@ -98,6 +98,30 @@ IUtil* util()
     return u;
 }
 
+namespace {
+bool holdsCode(const ISC_STATUS* vector, ISC_STATUS code)
+{
+    for (const ISC_STATUS* p = vector; p && *p != isc_arg_end;) {
+        const ISC_STATUS type = *p++;
+        if (type == isc_arg_gds && *p == code)
+            return true;
+        p += type == isc_arg_cstring ? 2 : 1;
+    }
+    return false;
+}
+
+/// What a lock conflict means, for the user who meets the engine's "deadlock" or "lock time-out".
+QString lockConflictSentence(const ISC_STATUS* vector)
+{
+    for (ISC_STATUS code : {isc_lock_timeout, isc_lock_conflict, isc_deadlock, isc_update_conflict})
+        if (holdsCode(vector, code))
+            return QStringLiteral("Another connection to the database is changing the same data and has not ended "
+                                  "its work, or ended it after this work began, so the database refused this change. "
+                                  "Try again once the other connection has finished.\n\n");
+    return {};
+}
+} // namespace
+
 void raise(const FbException& e)
 {
     char text[4096];
@@ -106,7 +130,8 @@ void raise(const FbException& e)
     int sqlCode = isc_sqlcode(vector);
     char state[6] = {};
     fb_sqlstate(state, vector);
-    throw DbError(QString::fromUtf8(text).trimmed(), sqlCode, QString::fromLatin1(state));
+    throw DbError(lockConflictSentence(vector) + QString::fromUtf8(text).trimmed(), sqlCode,
+                  QString::fromLatin1(state));
 }
 
 std::vector<FieldDef> describe(IMessageMetadata* meta)

@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace db {
 
@@ -41,9 +42,16 @@ void Transaction::start()
         throw DbError(objectName() + QStringLiteral(": Transaction is active"));
     if (!m_database || !m_database->connected())
         throw DbError(objectName() + QStringLiteral(": Database not open"));
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    std::vector<unsigned char> tpb{isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    if (m_lockTimeout >= 0) {
+        tpb.insert(tpb.end(), {isc_tpb_lock_timeout, 4});
+        for (int shift = 0; shift < 32; shift += 8)
+            tpb.push_back(static_cast<unsigned char>((m_lockTimeout >> shift) & 0xff));
+    }
     fb::Status st;
-    fb::guarded([&] { m_handle = m_database->attachment()->startTransaction(&st, sizeof tpb, tpb); });
+    fb::guarded([&] {
+        m_handle = m_database->attachment()->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
+    });
 }
 
 void Transaction::ensureStarted()

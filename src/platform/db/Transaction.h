@@ -29,9 +29,12 @@ public:
     void setDefaultDatabase(Database* database);
     Database* defaultDatabase() const { return m_database; }
     void setDefaultAction(DefaultAction action) { m_defaultAction = action; }
+    /// How long a statement waits for data that another transaction holds before it fails with the lock
+    /// conflict; negative: as long as that transaction lasts. Takes effect at the next start.
+    void setLockTimeout(int seconds) { m_lockTimeout = seconds; }
     DefaultAction defaultAction() const { return m_defaultAction; }
 
-    /// Starts the transaction (read-write, concurrency, wait). Throws when already active.
+    /// Starts the transaction (read-write, concurrency, wait for the lock timeout). Throws when already active.
     void start();
     /// Starts it unless active.
     void ensureStarted();
@@ -63,6 +66,7 @@ private:
 
     Database* m_database = nullptr;
     DefaultAction m_defaultAction = DefaultAction::Commit;
+    int m_lockTimeout = -1;
     Firebird::ITransaction* m_handle = nullptr;
     std::vector<DataSet*> m_dataSets;
 };
