@@ -1,5 +1,6 @@
 #include "DBGrid.h"
 
+#include "BoundControl.h"
 #include "CharacterLimit.h"
 
 #include "platform/db/DataSet.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -171,7 +173,10 @@ public:
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (line && line->isModified())
             return;
-        QStyledItemDelegate::setEditorData(editor, index);
+        if (line)
+            showLimitedText(line, index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
     }
 
     bool eventFilter(QObject* object, QEvent* event) override
@@ -212,7 +217,8 @@ private:
             const int key = static_cast<QKeyEvent*>(event)->key();
             return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Enter || key == Qt::Key_Return;
         }
-        if (event->type() != QEvent::FocusOut)
+        // Not when an error box or a popup takes the focus for a while: the cell stays as it is.
+        if (event->type() != QEvent::FocusOut || !focusMovedOn(static_cast<QFocusEvent*>(event)))
             return false;
         // Not when the focus stays inside the editor (its own menu, say).
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
