@@ -38,8 +38,10 @@ public:
     State validate(QString& input, int& pos) const override
     {
         qsizetype excess = db::textSize(input, m_unit) - m_room;
-        if (excess <= 0)
+        if (excess <= 0) {
+            keep(input);
             return Acceptable;
+        }
         const qsizetype cursor = std::clamp<qsizetype>(pos, 0, input.size());
         qsizetype from = cursor;
         while (excess > 0 && from > 0) {
@@ -52,12 +54,16 @@ public:
         // Longer than the limit already before the cursor: the end goes.
         if (excess > 0)
             input.truncate(db::indexAfterSize(input, m_room, m_unit));
+        keep(input);
         return Acceptable;
     }
 
 private:
+    /// A text longer than the limit may be shortened, never lengthened again.
+    void keep(const QString& input) const { m_room = std::max<qsizetype>(m_size, db::textSize(input, m_unit)); }
+
     int m_size;
-    qsizetype m_room; ///< the limit, or the size of a longer text the program showed
+    mutable qsizetype m_room; ///< the limit, or the size of a longer text the program showed and the user kept
     db::TextUnit m_unit;
 };
 
