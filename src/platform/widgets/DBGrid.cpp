@@ -185,6 +185,10 @@ public:
         // the view's own handling: a text the field refuses must not unwind through the view's commit, which
         // would stop committing any cell of the grid afterwards.
         auto* editor = qobject_cast<QLineEdit*>(object);
+        // An error box or a popup taking the focus for a while leaves the cell open as it is: neither this nor the
+        // view's own handling (which would write the text and close the cell) sees it.
+        if (editor && event->type() == QEvent::FocusOut && !focusMovedOn(static_cast<QFocusEvent*>(event)))
+            return false;
         if (editor && leavesCell(editor, event)) {
             try {
                 setModelData(editor, m_grid->model(), m_grid->currentIndex());
@@ -217,8 +221,7 @@ private:
             const int key = static_cast<QKeyEvent*>(event)->key();
             return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Enter || key == Qt::Key_Return;
         }
-        // Not when an error box or a popup takes the focus for a while: the cell stays as it is.
-        if (event->type() != QEvent::FocusOut || !focusMovedOn(static_cast<QFocusEvent*>(event)))
+        if (event->type() != QEvent::FocusOut)
             return false;
         // Not when the focus stays inside the editor (its own menu, say).
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
