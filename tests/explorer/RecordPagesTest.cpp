@@ -669,3 +669,40 @@ INSTANTIATE_TEST_SUITE_P(
                       EditingGrid{"180 18001", &RecordPages::RxDBGrid6, "TREEMOVIES", "TITLE"},
                       EditingGrid{"210 21001", &RecordPages::RxDBGrid1, "TREEFILES", "FILENAME"}),
     [](const ::testing::TestParamInfo<EditingGrid>& info) { return std::string(info.param.table); });
+
+// Save leaves the focus in the tree. Ins then puts it into the new record, so that what is typed next is the record's
+// first field, not a search of the tree's that would move to another node and drop the record.
+TEST_F(RecordPagesTest, InsAfterSaveTakesTheTypingIntoTheNewRecordsFirstFieldOrCell)
+{
+    struct Case
+    {
+        const char* folder;
+        widgets::PageControl* pager; // with the page shown, or none
+        QWidget* page;
+        const char* stored; // where the typed text lands
+    };
+    const Case cases[] = {
+        {"90 9001", nullptr, nullptr, "select count(*) from TREEBOOKS where TREEPID = 9001 and BNAME = 'mno'"},
+        {"120 12001", nullptr, nullptr, "select count(*) from TREENOTES where TREEPID = 12001 and DESCRIPTION = 'mno'"},
+        {"180 18001", Form1->pcMovies, Form1->tsMovieDetails,
+         "select count(*) from TREEMOVIES where TREEPID = 18001 and TITLE = 'mno'"},
+        {"1 2001", Form1->pcContacts, Form1->tsContactFullData,
+         "select count(*) from TREEPEOPLE where TREEPID = 2001 and FNAME = 'mno'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        clickNode(QLatin1String(c.folder));
+        if (c.pager)
+            showInnerPage(c.pager, c.page);
+        click(Form1->aRxSpeedButton22); // "Save"
+        ASSERT_TRUE(tree->hasFocus());
+        const QString folder = treeId();
+
+        click(Form1->aRxSpeedButton6); // "Ins"
+        typeKeys(QStringLiteral("mno"));
+        EXPECT_EQ(treeId(), folder);
+        click(Form1->aRxSpeedButton22);
+        EXPECT_EQ(Reader(data.treePath()).value(QLatin1String(c.stored)), QStringLiteral("1"));
+    }
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}
