@@ -307,8 +307,8 @@ void clickTabThroughWindow(widgets::PageControl* pager, QWidget* page)
 }
 
 // A value that a grid's cell or an edit refuses, met by each way of leaving it (a node clicked, Save, a tab, another
-// row, Enter or Tab, Ins): one real error box, which a click on its OK button closes, and the record, the page, the text
-// and the focus stay with the refused value.
+// row, Enter or Tab, Ins): one real error box, which a click on its OK button closes, and the record, the page, the
+// text and the focus stay with the refused value.
 TEST_F(RecordPagesTest, ARefusedValueShowsOneErrorBoxWhichTheMouseClosesAndThePageStays)
 {
     testsupport::RealErrorBoxes boxes;
@@ -619,7 +619,9 @@ TEST_P(GridPostingPathTest, TheTextOfTheOpenCellIsTakenBeforeThePost)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, GridPostingPathTest, ::testing::ValuesIn(kPostingPaths),
-                         [](const ::testing::TestParamInfo<PostingPath>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PostingPath>& info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace {
 
@@ -638,7 +640,8 @@ void PrintTo(const EditingGrid& grid, std::ostream* out)
 }
 
 class EditingGridTest : public RecordPagesFixture, public ::testing::WithParamInterface<EditingGrid>
-{};
+{
+};
 
 } // namespace
 

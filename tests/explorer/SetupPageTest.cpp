@@ -318,8 +318,7 @@ TEST_F(SetupPageTest, ARefusedIdentifierShowsOneErrorBoxWhichTheMouseClosesAndTh
     const std::function<void()> anotherRow = [&clickCell] { clickCell(0, 1); };
     const std::function<void()> databasePage = [] {
         QPushButton* button = Form1->aLbButton28;
-        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                          button->mapTo(Form1, button->rect().center()));
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, button->mapTo(Form1, button->rect().center()));
         QCoreApplication::processEvents();
     };
     const std::pair<const char*, const std::function<void()>&> ways[] = {

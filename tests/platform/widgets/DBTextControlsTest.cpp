@@ -217,7 +217,8 @@ TEST_F(BoundTexts, AnOlderTextLongerInUtf8ThanItsColumnIsShownWholeAndKeptUntilT
     };
     for (const TextKind& kind : kTextKinds) {
         SCOPED_TRACE(kind.name);
-        testsupport::Reader(data.treePath()).exec(QStringLiteral("insert into OLDNAMES values (x'4372E86D65206272FB6C')"));
+        testsupport::Reader(data.treePath())
+            .exec(QStringLiteral("insert into OLDNAMES values (x'4372E86D65206272FB6C')"));
         db::Table& names = table(QStringLiteral("OLDNAMES"));
         QWidget* box = focusedControl(kind, names, QStringLiteral("NAME"));
         EXPECT_EQ(kind.text(box), whole);
