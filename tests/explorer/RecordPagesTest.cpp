@@ -325,6 +325,13 @@ TEST_F(RecordPagesTest, ARefusedValueShowsOneErrorBoxWhichTheMouseClosesAndThePa
         clickTabThroughWindow(Form1->pcMovies, Form1->tsMovieDetails);
         clickThroughWindow(p->edMovieLENGTHMIN, p->edMovieLENGTHMIN->rect().center());
     };
+    const std::function<void()> movieDate = [this, p] {
+        clickNode(QStringLiteral("180 18001"));
+        click(Form1->aRxSpeedButton6);
+        clickTabThroughWindow(Form1->pcMovies, Form1->tsMovieDetails);
+        QWidget* date = p->deMovieDATE_SAVED->editor();
+        clickThroughWindow(date, date->rect().center());
+    };
     const std::function<void()> album = [this, p] {
         clickNode(QStringLiteral("1 2001"));
         clickTabThroughWindow(Form1->pcContacts, Form1->pcContactPictures);
@@ -380,6 +387,13 @@ TEST_F(RecordPagesTest, ARefusedValueShowsOneErrorBoxWhichTheMouseClosesAndThePa
          "abc",
          "'abc' is not a valid integer value",
          {{"node", node}, {"Save", save}, {"tab", listTab}, {"Ctrl+Tab", pageKey}, {"Tab key", tabKey}, {"Ins", ins}}},
+        {"movie details, Date",
+         movieDate,
+         dmMain->ftbMovies,
+         Form1->pcMovies,
+         "xyz",
+         "'xyz' is not a valid date value",
+         {{"node", node}, {"tab", listTab}, {"Ins", ins}}},
         {"album, Date",
          album,
          dmMain->ftbContactPics,
