@@ -1,4 +1,5 @@
 #include "RecordPagesFixture.h"
+#include "support/RealErrorBoxes.h"
 #include "support/TypedCharacters.h"
 
 #include "platform/db/DateText.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 
 #include <functional>
 
@@ -287,6 +289,147 @@ TEST_F(RecordPagesTest, AClickThatTheTypedValueRefusesShowsTheErrorOnceAndEveryt
     }
 }
 
+/// A left click through the main window at a point of one of its controls, as the platform delivers it.
+void clickThroughWindow(QWidget* control, const QPoint& at)
+{
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, control->mapTo(Form1, at));
+    QCoreApplication::processEvents();
+}
+
+void clickCellThroughWindow(QAbstractItemView* grid, int row, int column)
+{
+    clickThroughWindow(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
+}
+
+void clickTabThroughWindow(widgets::PageControl* pager, QWidget* page)
+{
+    clickThroughWindow(pager->tabBar(), pager->tabBar()->tabRect(pager->indexOf(page)).center());
+}
+
+// A value that a grid's cell or an edit refuses, met by each way of leaving it (a node clicked, Save, a tab, another
+// row, Enter or Tab, Ins): one real error box, which a click on its OK button closes, and the record, the page, the
+// text and the focus stay with the refused value.
+TEST_F(RecordPagesTest, ARefusedValueShowsOneErrorBoxWhichTheMouseClosesAndThePageStays)
+{
+    testsupport::RealErrorBoxes boxes;
+    RecordPages* p = pages;
+    const std::function<void()> movieList = [this, p] {
+        clickNode(QStringLiteral("180 18001"));
+        click(Form1->aRxSpeedButton6); // "Ins": the new movie is the first row
+        clickTabThroughWindow(Form1->pcMovies, Form1->tsMovieList);
+        clickCellThroughWindow(p->RxDBGrid6, 0, 2);
+    };
+    const std::function<void()> movieDetails = [this, p] {
+        clickNode(QStringLiteral("180 18001"));
+        click(Form1->aRxSpeedButton6);
+        clickTabThroughWindow(Form1->pcMovies, Form1->tsMovieDetails);
+        clickThroughWindow(p->edMovieLENGTHMIN, p->edMovieLENGTHMIN->rect().center());
+    };
+    const std::function<void()> movieDate = [this, p] {
+        clickNode(QStringLiteral("180 18001"));
+        click(Form1->aRxSpeedButton6);
+        clickTabThroughWindow(Form1->pcMovies, Form1->tsMovieDetails);
+        QWidget* date = p->deMovieDATE_SAVED->editor();
+        clickThroughWindow(date, date->rect().center());
+    };
+    const std::function<void()> album = [this, p] {
+        clickNode(QStringLiteral("1 2001"));
+        clickTabThroughWindow(Form1->pcContacts, Form1->pcContactPictures);
+        click(Form1->aRxSpeedButton6); // "Ins": a new picture of Ann's
+        clickCellThroughWindow(p->dbgPictures, 0, 0);
+    };
+    const std::function<void()> node = [this] { clickNode(QStringLiteral("90")); };
+    const std::function<void()> save = [] { click(Form1->aRxSpeedButton22); };
+    const std::function<void()> ins = [] { click(Form1->aRxSpeedButton6); };
+    const std::function<void()> enter = [] {
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    const std::function<void()> tabKey = [] {
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    const std::function<void()> pageKey = [] {
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    const std::function<void()> anotherRow = [p] { clickCellThroughWindow(p->RxDBGrid6, 1, 0); };
+    const std::function<void()> listTab = [] { clickTabThroughWindow(Form1->pcMovies, Form1->tsMovieList); };
+    const std::function<void()> detailsTab = [] { clickTabThroughWindow(Form1->pcMovies, Form1->tsMovieDetails); };
+    const std::function<void()> contactsTab = [] { clickTabThroughWindow(Form1->pcContacts, Form1->tsContactList); };
+    struct Way
+    {
+        const char* name;
+        const std::function<void()>& leave;
+    };
+    struct Case
+    {
+        const char* name;
+        const std::function<void()>& enter; // into the control, which takes the keys
+        db::DataSet* records;
+        widgets::PageControl* pager;
+        const char* typed;
+        const char* error;
+        std::vector<Way> ways;
+    };
+    const Case cases[] = {
+        {"movie list, RATING",
+         movieList,
+         dmMain->ftbMovies,
+         Form1->pcMovies,
+         "xyz",
+         "'xyz' is not a valid integer value",
+         {{"node", node}, {"Save", save}, {"tab", detailsTab}, {"row", anotherRow}, {"Enter", enter}, {"Ins", ins}}},
+        {"movie details, Length min.",
+         movieDetails,
+         dmMain->ftbMovies,
+         Form1->pcMovies,
+         "abc",
+         "'abc' is not a valid integer value",
+         {{"node", node}, {"Save", save}, {"tab", listTab}, {"Ctrl+Tab", pageKey}, {"Tab key", tabKey}, {"Ins", ins}}},
+        {"movie details, Date",
+         movieDate,
+         dmMain->ftbMovies,
+         Form1->pcMovies,
+         "xyz",
+         "'xyz' is not a valid date value",
+         {{"node", node}, {"tab", listTab}, {"Ins", ins}}},
+        {"album, Date",
+         album,
+         dmMain->ftbContactPics,
+         Form1->pcContacts,
+         "xyz",
+         "'xyz' is not a valid date value",
+         {{"node", node}, {"Save", save}, {"tab", contactsTab}, {"Enter", enter}, {"Ins", ins}}},
+    };
+    for (const Case& c : cases) {
+        for (const Way& way : c.ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            c.enter();
+            typeKeys(QLatin1String(c.typed));
+            QPointer<QWidget> typedInto = QApplication::focusWidget();
+            QWidget* page = c.pager->activePage();
+            const QString node = treeId();
+            ASSERT_EQ(shownText(typedInto), QLatin1String(c.typed));
+            boxes.shown.clear();
+
+            way.leave();
+            EXPECT_EQ(boxes.shown.join(QLatin1String(" | ")).toStdString(), c.error);
+            EXPECT_TRUE(boxes.unanswered.isEmpty()) << boxes.unanswered.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(treeId(), node);
+            EXPECT_EQ(c.pager->activePage(), page);
+            EXPECT_EQ(c.records->state(), db::DataSetState::Insert);
+            ASSERT_TRUE(typedInto);
+            EXPECT_EQ(QApplication::focusWidget(), typedInto.data())
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+            EXPECT_EQ(shownText(typedInto), QLatin1String(c.typed));
+
+            c.records->cancel();
+            boxes.unanswered.clear();
+        }
+    }
+}
+
 /// A text of `characters` characters as the database counts them, starting with '@' so that a select finds it,
 /// of letters of two UTF-8 bytes and characters of two UTF-16 units.
 QString longText(int characters)
@@ -490,7 +633,9 @@ TEST_P(GridPostingPathTest, TheTextOfTheOpenCellIsTakenBeforeThePost)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, GridPostingPathTest, ::testing::ValuesIn(kPostingPaths),
-                         [](const ::testing::TestParamInfo<PostingPath>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PostingPath>& info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace {
 
@@ -509,7 +654,8 @@ void PrintTo(const EditingGrid& grid, std::ostream* out)
 }
 
 class EditingGridTest : public RecordPagesFixture, public ::testing::WithParamInterface<EditingGrid>
-{};
+{
+};
 
 } // namespace
 
@@ -540,3 +686,40 @@ INSTANTIATE_TEST_SUITE_P(
                       EditingGrid{"180 18001", &RecordPages::RxDBGrid6, "TREEMOVIES", "TITLE"},
                       EditingGrid{"210 21001", &RecordPages::RxDBGrid1, "TREEFILES", "FILENAME"}),
     [](const ::testing::TestParamInfo<EditingGrid>& info) { return std::string(info.param.table); });
+
+// Save leaves the focus in the tree. Ins then puts it into the new record, so that what is typed next is the record's
+// first field, not a search of the tree's that would move to another node and drop the record.
+TEST_F(RecordPagesTest, InsAfterSaveTakesTheTypingIntoTheNewRecordsFirstFieldOrCell)
+{
+    struct Case
+    {
+        const char* folder;
+        widgets::PageControl* pager; // with the page shown, or none
+        QWidget* page;
+        const char* stored; // where the typed text lands
+    };
+    const Case cases[] = {
+        {"90 9001", nullptr, nullptr, "select count(*) from TREEBOOKS where TREEPID = 9001 and BNAME = 'mno'"},
+        {"120 12001", nullptr, nullptr, "select count(*) from TREENOTES where TREEPID = 12001 and DESCRIPTION = 'mno'"},
+        {"180 18001", Form1->pcMovies, Form1->tsMovieDetails,
+         "select count(*) from TREEMOVIES where TREEPID = 18001 and TITLE = 'mno'"},
+        {"1 2001", Form1->pcContacts, Form1->tsContactFullData,
+         "select count(*) from TREEPEOPLE where TREEPID = 2001 and FNAME = 'mno'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        clickNode(QLatin1String(c.folder));
+        if (c.pager)
+            showInnerPage(c.pager, c.page);
+        click(Form1->aRxSpeedButton22); // "Save"
+        ASSERT_TRUE(tree->hasFocus());
+        const QString folder = treeId();
+
+        click(Form1->aRxSpeedButton6); // "Ins"
+        typeKeys(QStringLiteral("mno"));
+        EXPECT_EQ(treeId(), folder);
+        click(Form1->aRxSpeedButton22);
+        EXPECT_EQ(Reader(data.treePath()).value(QLatin1String(c.stored)), QStringLiteral("1"));
+    }
+    EXPECT_TRUE(program.dialogs.shown().empty());
+}

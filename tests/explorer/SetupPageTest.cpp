@@ -1,6 +1,7 @@
 #include "RecordPagesFixture.h"
 
 #include "TreeClicks.h"
+#include "support/RealErrorBoxes.h"
 
 #include "explorer/window/SetupPage.h"
 #include "platform/widgets/DBGrid.h"
@@ -8,6 +9,8 @@
 #include "platform/widgets/ImageList.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using testsupport::Reader;
@@ -292,4 +295,58 @@ TEST_F(SetupPageTest, ThePageAndHeadingFollowTheEntryTheKeyboardOrTheRebuiltTree
     EXPECT_EQ(pageShown(), QStringLiteral("ts0"));
     EXPECT_EQ(heading(), QStringLiteral("MOVIE PARAMS"));
     EXPECT_TRUE(program.dialogs.shown().empty());
+}
+
+// An identifier that a list refuses, met by each way of leaving its cell: one real error box, which a click on its
+// OK button closes, and the entry, the page, the row, the text and the focus stay.
+TEST_F(SetupPageTest, ARefusedIdentifierShowsOneErrorBoxWhichTheMouseClosesAndTheListStays)
+{
+    testsupport::RealErrorBoxes boxes;
+    widgets::DBGrid* grid = setup->DBGrid4;
+    const auto clickCell = [grid](int row, int column) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(Form1, cell.center()));
+        QCoreApplication::processEvents();
+    };
+    const std::function<void()> entry = [this] { clickEntry(QStringLiteral("1 2")); };
+    const std::function<void()> save = [this] { press(setup->aLbButton22); };
+    const std::function<void()> ins = [this] { press(setup->aLbButton20); };
+    const std::function<void()> enter = [] {
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    const std::function<void()> anotherRow = [&clickCell] { clickCell(0, 1); };
+    const std::function<void()> databasePage = [] {
+        QPushButton* button = Form1->aLbButton28;
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, button->mapTo(Form1, button->rect().center()));
+        QCoreApplication::processEvents();
+    };
+    const std::pair<const char*, const std::function<void()>&> ways[] = {
+        {"entry", entry}, {"Save", save}, {"Ins", ins}, {"Enter", enter}, {"row", anotherRow}, {"page", databasePage},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        clickEntry(QStringLiteral("1 3"));
+        press(setup->aLbButton20); // "Ins": a row appended
+        clickCell(grid->currentIndex().row(), 0);
+        typeKeys(QStringLiteral("xyz"));
+        QPointer<QWidget> typedInto = QApplication::focusWidget();
+        ASSERT_TRUE(typedInto && grid->isAncestorOf(typedInto));
+        const QString page = pageShown();
+        boxes.shown.clear();
+
+        leave();
+        EXPECT_EQ(boxes.shown.join(QLatin1String(" | ")).toStdString(), "'xyz' is not a valid integer value");
+        EXPECT_TRUE(boxes.unanswered.isEmpty()) << boxes.unanswered.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Form1->PageControl1->activePage(), Form1->DCPage3);
+        EXPECT_EQ(pageShown(), page);
+        EXPECT_EQ(heading(), QStringLiteral("MOVIE CATEGORIES"));
+        EXPECT_EQ(grid->dataSet()->state(), db::DataSetState::Insert);
+        ASSERT_TRUE(typedInto);
+        EXPECT_EQ(QApplication::focusWidget(), typedInto.data());
+        EXPECT_EQ(qobject_cast<QLineEdit*>(typedInto.data())->text(), QStringLiteral("xyz"));
+
+        grid->dataSet()->cancel();
+        boxes.unanswered.clear();
+    }
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/FieldDataLink.h"
+#include "platform/widgets/FieldFocus.h"
 #include "platform/widgets/PageControl.h"
 
 #include <QToolButton>
@@ -62,7 +63,11 @@ bool RecordNavigator::MovesThumbnailBrowser() const
 
 void RecordNavigator::aLbSpeedButton4Click(QObject*)
 {
-    RecordDataSet()->insert();
+    db::Table* records = RecordDataSet();
+    records->insert();
+    // What the user types next goes into the new record, not to the tree that Save left the focus in (where it
+    // would search for a node and leave the record behind).
+    widgets::focusFirstField(m_form->pcCategories->activePage(), records);
 }
 
 void RecordNavigator::aLbSpeedButton5Click(QObject*)

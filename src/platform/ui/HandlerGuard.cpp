@@ -1,6 +1,6 @@
 #include "HandlerGuard.h"
 
-#include "Dialogs.h"
+#include "GuardedApplication.h"
 
 namespace ui {
 
@@ -12,7 +12,7 @@ QString errorText(const std::exception& error)
 void handleException(const std::exception& error) noexcept
 {
     try {
-        dialogs().showError(errorText(error));
+        showErrorBox(errorText(error));
     } catch (...) {
         // Showing the error failed as well; the loop goes on without a box.
     }

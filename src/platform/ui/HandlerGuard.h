@@ -12,8 +12,8 @@ namespace ui {
 /// The text the error box shows for an error: its own message (UTF-8 in what()).
 QString errorText(const std::exception& error);
 
-/// The application's default handler: shows the error's text in an error box through dialogs().
-/// Never throws.
+/// The application's default handler: shows the error's text in an error box through dialogs() (after the
+/// mouse press being delivered, see showErrorBox()). Never throws.
 void handleException(const std::exception& error) noexcept;
 
 /// Runs one event handler the way the message loop runs it: an exception that ends the handler is

@@ -48,11 +48,7 @@ void BoundControl::storePending()
 
 void BoundControl::storeOnLeaving(QWidget* box, const QFocusEvent* event)
 {
-    const Qt::FocusReason reason = event->reason();
-    const bool leaving = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                         reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
-                         reason == Qt::OtherFocusReason;
-    if (!leaving || !m_link->modified())
+    if (!focusMovedOn(event) || !m_link->modified())
         return;
     try {
         m_link->updateRecord();
@@ -62,6 +58,13 @@ void BoundControl::storeOnLeaving(QWidget* box, const QFocusEvent* event)
         ui::keepFocus(box);
         throw;
     }
+}
+
+bool focusMovedOn(const QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+           reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
 }
 
 } // namespace widgets

@@ -48,4 +48,9 @@ private:
     FieldDataLink* m_link;
 };
 
+/// True when the focus left a control by a move of the user's own (Tab, a click, a shortcut, the program moving it
+/// on), after which what the control holds goes into its field; false when a popup or another window took the
+/// focus for a while (an error box among them).
+bool focusMovedOn(const QFocusEvent* event);
+
 } // namespace widgets

@@ -23,20 +23,25 @@ class CharacterLimitValidator : public QValidator
 {
 public:
     CharacterLimitValidator(int size, db::TextUnit unit, QObject* parent)
-        : QValidator(parent), m_size(size), m_unit(unit)
+        : QValidator(parent), m_size(size), m_room(size), m_unit(unit)
     {
     }
     void setLimit(int size, db::TextUnit unit)
     {
         m_size = size;
+        m_room = size;
         m_unit = unit;
     }
+    /// The program shows `text`: the edit takes it whole, and no more than that when it is longer than the limit.
+    void allow(const QString& text) { m_room = std::max<qsizetype>(m_size, db::textSize(text, m_unit)); }
 
     State validate(QString& input, int& pos) const override
     {
-        qsizetype excess = db::textSize(input, m_unit) - m_size;
-        if (excess <= 0)
+        qsizetype excess = db::textSize(input, m_unit) - m_room;
+        if (excess <= 0) {
+            keep(input);
             return Acceptable;
+        }
         const qsizetype cursor = std::clamp<qsizetype>(pos, 0, input.size());
         qsizetype from = cursor;
         while (excess > 0 && from > 0) {
@@ -48,20 +53,30 @@ public:
         pos = static_cast<int>(from);
         // Longer than the limit already before the cursor: the end goes.
         if (excess > 0)
-            input.truncate(db::indexAfterSize(input, m_size, m_unit));
+            input.truncate(db::indexAfterSize(input, m_room, m_unit));
+        keep(input);
         return Acceptable;
     }
 
 private:
+    /// A text longer than the limit may be shortened, never lengthened again.
+    void keep(const QString& input) const { m_room = std::max<qsizetype>(m_size, db::textSize(input, m_unit)); }
+
     int m_size;
+    mutable qsizetype m_room; ///< the limit, or the size of a longer text the program showed and the user kept
     db::TextUnit m_unit;
 };
+
+CharacterLimitValidator* limitOf(const QLineEdit* edit)
+{
+    return const_cast<CharacterLimitValidator*>(dynamic_cast<const CharacterLimitValidator*>(edit->validator()));
+}
 
 } // namespace
 
 void limitCharacters(QLineEdit* edit, int size, db::TextUnit unit)
 {
-    auto* limit = const_cast<CharacterLimitValidator*>(dynamic_cast<const CharacterLimitValidator*>(edit->validator()));
+    auto* limit = limitOf(edit);
     if (size <= 0) {
         if (limit) {
             edit->setValidator(nullptr);
@@ -78,6 +93,13 @@ void limitCharacters(QLineEdit* edit, int size, db::TextUnit unit)
     edit->setValidator(new CharacterLimitValidator(size, unit, edit));
     // A text the validator shortened is set anew, which clears the edit's modified flag: the user's edit it was.
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setModified(true); });
+}
+
+void showLimitedText(QLineEdit* edit, const QString& text)
+{
+    if (CharacterLimitValidator* limit = limitOf(edit))
+        limit->allow(text);
+    edit->setText(text);
 }
 
 } // namespace widgets

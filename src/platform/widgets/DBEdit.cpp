@@ -17,7 +17,7 @@ void DBEdit::displayField(db::Field* field)
 {
     const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
     limitCharacters(this, sized ? field->size() : 0, sized ? field->textUnit() : db::TextUnit::Characters);
-    setText(field ? field->asString() : QString());
+    showLimitedText(this, field ? field->asString() : QString());
     setCursorPosition(0);
 }
 

@@ -1,5 +1,6 @@
 #include "DBGrid.h"
 
+#include "BoundControl.h"
 #include "CharacterLimit.h"
 
 #include "platform/db/DataSet.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -171,7 +173,10 @@ public:
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (line && line->isModified())
             return;
-        QStyledItemDelegate::setEditorData(editor, index);
+        if (line)
+            showLimitedText(line, index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
     }
 
     bool eventFilter(QObject* object, QEvent* event) override
@@ -180,6 +185,10 @@ public:
         // the view's own handling: a text the field refuses must not unwind through the view's commit, which
         // would stop committing any cell of the grid afterwards.
         auto* editor = qobject_cast<QLineEdit*>(object);
+        // An error box or a popup taking the focus for a while leaves the cell open as it is: neither this nor the
+        // view's own handling (which would write the text and close the cell) sees it.
+        if (editor && event->type() == QEvent::FocusOut && !focusMovedOn(static_cast<QFocusEvent*>(event)))
+            return false;
         if (editor && leavesCell(editor, event)) {
             try {
                 setModelData(editor, m_grid->model(), m_grid->currentIndex());

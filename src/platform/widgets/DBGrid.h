@@ -23,7 +23,9 @@ class DBGridModel;
 /// going last through its order column) the grid shows the rows from there on, and the rows before come in
 /// as the dataset moves back. Cells are edited in place: the first change typed into a cell puts the
 /// dataset into edit state, and leaving the cell, or any post of the dataset, writes the text into the field;
-/// a text the field refuses raises the data layer's error and the cell stays open. Once the dataset has posted,
+/// a text the field refuses raises the data layer's error and the cell stays open (an error box or a popup taking the
+/// focus meanwhile leaves the cell as it is). A text field's declared size limits what the user makes of a cell; a
+/// longer text the field holds is shown whole. Once the dataset has posted,
 /// dropped or left the cell's row, the cell closes and the grid keeps the focus on the dataset's row.
 class DBGrid : public QTableView
 {

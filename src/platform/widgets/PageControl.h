@@ -33,6 +33,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// Before a page change by the keyboard: moves the focus out of the page shown, as a click on a tab does.
+    /// False when the control holding the focus refused to let it go (its value refused).
+    bool focusLeavesPage();
     void onCurrentChanged(int index);
 
     bool m_byProgram = false;

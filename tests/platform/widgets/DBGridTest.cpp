@@ -219,3 +219,37 @@ TEST_F(BoundGrid, DateCellsShowAndReadTheWholeYearInEveryLocale)
     }
     EXPECT_TRUE(dialogs.shown().empty());
 }
+
+TEST_F(BoundGrid, AnOlderTextLongerInUtf8ThanItsColumnIsShownWholeInItsCellAndKeptUnlessChanged)
+{
+    // "Crème brûl" in code page 1252 fills a column of 10 bytes; written as UTF-8 it would take 12.
+    {
+        testsupport::Reader writer(data.treePath());
+        writer.exec(QStringLiteral("create table OLDNAMES (ID integer, NAME varchar(10) character set none)"));
+        writer.exec(QStringLiteral("insert into OLDNAMES values (1, x'4372E86D65206272FB6C')"));
+    }
+    const QString whole = QString::fromUtf8("Cr\xc3\xa8me br\xc3\xbbl");
+    db::Table& names = table(QStringLiteral("OLDNAMES"));
+    auto* g = new widgets::DBGrid(&window);
+    g->setGeometry(0, 0, 500, 300);
+    g->addColumn(QStringLiteral("NAME"));
+    g->setDataSource(source(names));
+    showWindow();
+    g->setFocus();
+
+    // The cell opened: the whole text, to which nothing is added; left as it is, its bytes stay.
+    clickRow(g, 0);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), whole);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, 'x');
+    EXPECT_EQ(editor->text(), whole);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (names.state() != db::DataSetState::Browse)
+        names.post();
+    EXPECT_EQ(stored(QStringLiteral("select octet_length(NAME) from OLDNAMES")), QStringLiteral("10"));
+    EXPECT_TRUE(dialogs.shown().empty());
+}

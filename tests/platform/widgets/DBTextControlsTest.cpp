@@ -204,6 +204,62 @@ TEST_F(BoundTexts, InAColumnWithoutCharacterSetEachKindTakesWhatFitsItsBytes)
     }
 }
 
+TEST_F(BoundTexts, AnOlderTextLongerInUtf8ThanItsColumnIsShownWholeAndKeptUntilTheUserChangesIt)
+{
+    // "Crème brûl" in code page 1252 fills a column of 10 bytes; written as UTF-8 it would take 12.
+    testsupport::Reader(data.treePath())
+        .exec(QStringLiteral("create table OLDNAMES (NAME varchar(10) character set none)"));
+    const QString whole = QString::fromUtf8("Cr\xc3\xa8me br\xc3\xbbl");
+    // The stored length in bytes, and the text: 10 bytes are code page 1252, 12 would be UTF-8.
+    const auto storedName = [this] {
+        return stored(QStringLiteral("select octet_length(NAME) from OLDNAMES")) + QLatin1Char(' ') +
+               stored(QStringLiteral("select NAME from OLDNAMES"));
+    };
+    for (const TextKind& kind : kTextKinds) {
+        SCOPED_TRACE(kind.name);
+        testsupport::Reader(data.treePath())
+            .exec(QStringLiteral("insert into OLDNAMES values (x'4372E86D65206272FB6C')"));
+        db::Table& names = table(QStringLiteral("OLDNAMES"));
+        QWidget* box = focusedControl(kind, names, QStringLiteral("NAME"));
+        EXPECT_EQ(kind.text(box), whole);
+
+        // Nothing is added to it; left as it is, its bytes stay.
+        QTest::keyClick(box, Qt::Key_End);
+        typeText(box, QStringLiteral("x"));
+        EXPECT_EQ(kind.text(box), whole);
+        box->clearFocus();
+        if (names.state() != db::DataSetState::Browse)
+            names.post();
+        EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_EQ(storedName(), QStringLiteral("10 ") + whole);
+
+        // Changed, it is written as UTF-8: shortened by a letter it takes 11 bytes, which it may not grow beyond
+        // again; the post refuses it with the database's own message and the text stays.
+        names.open();
+        EXPECT_EQ(kind.text(box), whole);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        typeText(box, QStringLiteral("xy"));
+        EXPECT_EQ(kind.text(box), whole.chopped(1));
+        try {
+            names.post();
+            ADD_FAILURE() << "posted";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("truncation"), std::string::npos) << error.what();
+        }
+        EXPECT_NE(names.state(), db::DataSetState::Browse);
+        EXPECT_EQ(kind.text(box), whole.chopped(1));
+        // Shortened to what fits, it is stored.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        typeText(box, QStringLiteral("u"));
+        names.post();
+        EXPECT_EQ(storedName(), QString::fromUtf8("10 Cr\xc3\xa8me bru"));
+        testsupport::Reader(data.treePath()).exec(QStringLiteral("delete from OLDNAMES"));
+        delete box;
+    }
+}
+
 TEST_F(BoundTexts, LettersInANumberFieldAreRefusedAndTheRecordStaysInEditState)
 {
     testsupport::Reader(data.treePath())
