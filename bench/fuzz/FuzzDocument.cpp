@@ -3,6 +3,7 @@
 // its input with DocumentError; anything else (a crash, an overrun, a leak, another exception, a hang, memory
 // beyond the limit) is a finding.
 
+#include "platform/pictures/PictureLimits.h"
 #include "platform/richtext/format/DocumentFormat.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QGuiApplication app(*argc, *argv);
+    // Small limits on pictures keep every input fast, as for the picture readers; the checks are the same at any
+    // size.
+    pictures::setPictureLimits(pictures::PictureLimits{std::int64_t(1) << 22, std::int64_t(1) << 26});
     // The font database fills its caches once, on first use: not in the middle of the first input's leak check.
     QTextDocument warm;
     warm.setPlainText(QStringLiteral("warm"));

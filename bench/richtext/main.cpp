@@ -7,6 +7,11 @@
 // is "ratio: X", X the largest of measured over target: (load + save) over the HTML round trip, target 1.5;
 // each of the two Saves over the editor's save, target 3.
 //
+// Two figures on pictures come first, while the process is still small: the editor shown with a 6000 x 4000
+// picture and its caret blinking for 4 s (the processor time it takes, target at most 5 % of the 4 s), and File >
+// Open of a text holding ten pictures whose headers claim 17,990 x 21,065 pixels each (refused or fitted; target at
+// most 1 s, and at most 200 MB more at the process's peak of resident memory).
+//
 // The two Saves with a target run on a data folder in memory (/dev/shm where there is one): each Save writes
 // the whole 17 MB text into the database, and the database writes synchronously (forced writes), so on a disk
 // the commit's write alone takes 0.2 to 1 s, as the disk allows. The same Saves on a data folder on disk are
@@ -21,6 +26,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/richtext/actions/RVActionsResource.h"
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/format/DocumentFormat.h"
 #include "platform/ui/GuardedApplication.h"
@@ -29,6 +35,7 @@
 #include "platform/widgets/PageControl.h"
 #include "texts/TEditTexts.h"
 #include "texts/window/TextsPage.h"
+#include "support/TestPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -48,6 +55,8 @@
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QUrl>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -297,6 +306,124 @@ void printSaves(const char* where, const ProgramSaves& saves, double save)
                 saves.navigator, saves.navigator / save, saves.navigatorKeptCaret ? "yes" : "no");
 }
 
+/// Processor time this process has taken, in seconds.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+/// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+/// The editor shown with a 6000 x 4000 picture and a line typed after it, left alone with its caret blinking for 4 s:
+/// the processor time taken meanwhile, in percent of the 4 s.
+double blinkingCaretLoad()
+{
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb(x * 255 / photo.width(), y * 255 / photo.height(), 128);
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 85);
+
+    DBRichViewEdit editor;
+    editor.resize(900, 700);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    editor.setFocus();
+    QApplication::processEvents();
+    editor.insertPicture(readPictureData(jpeg));
+    QTest::keyClicks(&editor, QStringLiteral(" and a line typed after the picture"));
+    QTest::qWait(500);
+    PaintCounter counter;
+    editor.viewport()->installEventFilter(&counter);
+    const double before = processorSeconds();
+    QTest::qWait(4000);
+    const double share = (processorSeconds() - before) / 4 * 100;
+    editor.viewport()->removeEventFilter(&counter);
+    if (counter.paints < 4)
+        fail("the caret did not blink");
+    std::printf("caret blinking 4 s beside a 6000 x 4000 picture: %.2f %% of a processor (%d paints)\n", share,
+                counter.paints);
+    return share;
+}
+
+/// File > Open of a text holding ten pictures whose headers claim 17,990 x 21,065 pixels each.
+struct OpenedBomb
+{
+    double ms = 0;
+    double moreMiB = 0;
+};
+
+OpenedBomb openPictureBomb()
+{
+    RichDocument d;
+    const QByteArray bomb = testsupport::jpegClaiming({17990, 21065});
+    for (int i = 0; i < 10; ++i) {
+        d.pictures.push_back(PictureData{QImage(), bomb, false});
+        DocumentParagraph p;
+        DocumentItem text;
+        text.text = QStringLiteral("Picture %1:").arg(i + 1);
+        p.items.push_back(text);
+        DocumentItem picture;
+        picture.kind = ItemKind::Picture;
+        picture.pictureIndex = i;
+        picture.width = 180;
+        picture.height = 210;
+        p.items.push_back(picture);
+        d.paragraphs.push_back(std::move(p));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pictures.tbxt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(DocumentFormat::write(d)) < 0)
+        fail("the text could not be written");
+    file.close();
+
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedDialogs installed(&dialogs);
+    DBRichViewEdit editor;
+    RVActionsResource actions;
+    actions.setEditor(&editor);
+    editor.resize(900, 700);
+    editor.show();
+    QApplication::processEvents();
+    OpenedBomb opened;
+    const long peak = bench::peakMemoryKiB();
+    QElapsedTimer timer;
+    timer.start();
+    const bool taken = actions.openFile(path);
+    editor.repaint();
+    QApplication::processEvents();
+    opened.ms = timer.nsecsElapsed() / 1e6;
+    opened.moreMiB = (bench::peakMemoryKiB() - peak) / 1024.0;
+    const std::size_t kept = DocumentFormat::capture(*editor.document(), *editor.rvStyle(), {}).pictures.size();
+    std::printf("File > Open of a %lld-byte text of ten pictures claiming 17990 x 21065 pixels: %s, %.1f ms, "
+                "%.1f MB more at the peak\n",
+                static_cast<long long>(QFileInfo(path).size()),
+                taken ? qPrintable(QStringLiteral("%1 pictures fitted").arg(kept))
+                      : qPrintable(QStringLiteral("refused (%1)").arg(dialogs.messages().value(0).simplified())),
+                opened.ms, opened.moreMiB);
+    return opened;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -305,6 +432,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::GuardedApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const OpenedBomb bomb = openPictureBomb();
+    const double blinking = blinkingCaretLoad();
     RVStyle styles;
     const QByteArray stored = makeDocument(styles);
 
@@ -366,6 +495,9 @@ int main(int argc, char** argv)
                    save);
     bench::printTargets({{"load and save over the HTML round trip", (load + save) / (htmlLoad + htmlSave), 1.5},
                          {"window's Save over the save from the editor", saves.window / save, 3},
-                         {"navigator's Save over the save from the editor", saves.navigator / save, 3}});
+                         {"navigator's Save over the save from the editor", saves.navigator / save, 3},
+                         {"caret blinking beside a 6000 x 4000 picture, % of a processor", blinking, 5},
+                         {"File > Open of pictures claiming 17990 x 21065 pixels, ms", bomb.ms, 1000},
+                         {"File > Open of pictures claiming 17990 x 21065 pixels, MB more memory", bomb.moreMiB, 200}});
     return 0;
 }

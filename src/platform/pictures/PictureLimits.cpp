@@ -18,12 +18,17 @@ void setPictureLimits(const PictureLimits& limits)
     g_limits = limits;
 }
 
+bool withinPictureLimits(std::int64_t width, std::int64_t height)
+{
+    // Both factors are below 2^32 in every format, so the product cannot overflow once each is bounded.
+    return width <= g_limits.maxPixels && height <= g_limits.maxPixels && width * height <= g_limits.maxPixels;
+}
+
 void checkPictureSize(std::int64_t width, std::int64_t height)
 {
     if (width < 1 || height < 1)
         cannotRead("picture has no pixels");
-    // Both factors are below 2^32 in every format, so the product cannot overflow once each is bounded.
-    if (width > g_limits.maxPixels || height > g_limits.maxPixels || width * height > g_limits.maxPixels)
+    if (!withinPictureLimits(width, height))
         cannotRead("picture is too large");
 }
 

@@ -18,6 +18,8 @@ const PictureLimits& pictureLimits();
 /// Replaces the limits in force (fuzzing and tests lower them).
 void setPictureLimits(const PictureLimits& limits);
 
+/// Whether a picture of width x height pixels (each at least 1) is within the pixel limit.
+bool withinPictureLimits(std::int64_t width, std::int64_t height);
 /// Raises PictureError unless 1 <= width, 1 <= height and width * height is within the pixel limit.
 void checkPictureSize(std::int64_t width, std::int64_t height);
 /// Raises PictureError unless a working buffer of `bytes` bytes is within the limit.

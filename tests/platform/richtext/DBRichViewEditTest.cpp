@@ -2,6 +2,8 @@
 #include "platform/richtext/format/DocumentFormat.h"
 
 #include "platform/ui/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+#include "support/TestPictures.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QPainter>
+#include <QPixmap>
+#include <QTextFragment>
 #include <QTest>
 #include <QTextList>
 
@@ -275,6 +279,49 @@ TEST_F(EditorTest, APictureFileKeepsItsBytesAndOneBeyondTheLimitIsScaledDownWith
     scaled.setData(back.pictures[1].encoded);
     scaled.open(QIODevice::ReadOnly);
     EXPECT_EQ(QImageReader(&scaled).size(), QSize(6688, 5016));
+}
+
+TEST_F(EditorTest, APictureIsKeptDecodedAsQtDrawsItAndItsBytesApart)
+{
+    // Qt draws a picture from the resource under its name, turning it into a pixmap at every layout and paint (a
+    // caret's blink): kept there are the decoded pixels, in a form a pixmap takes as it is, and the bytes the
+    // picture came in are kept apart for the writer.
+    auto encoded = [](const QImage& image, const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    QImage grey(40, 30, QImage::Format_Grayscale8);
+    grey.fill(90);
+    QImage translucent(40, 30, QImage::Format_ARGB32);
+    translucent.fill(qRgba(200, 30, 30, 100));
+    const QByteArray files[] = {testsupport::jpegOf({40, 30}), encoded(grey, "JPEG"), encoded(translucent, "PNG")};
+    QTemporaryDir folder;
+    select(6, 6);
+    for (const QByteArray& file : files)
+        ASSERT_TRUE(editor.insertPictureFile(testsupport::writeFile(folder, QStringLiteral("picture"), file)));
+    DBRichViewEdit reloaded;
+    reloaded.loadDocument(editor.saveDocument());
+
+    for (const DBRichViewEdit* shown : {&editor, &reloaded}) {
+        QStringList names;
+        for (QTextBlock block = shown->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    names << it.fragment().charFormat().toImageFormat().name();
+        ASSERT_EQ(names.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QVariant kept = shown->document()->resource(QTextDocument::ImageResource, QUrl(names[i]));
+            ASSERT_EQ(kept.typeId(), QMetaType::QImage);
+            const QImage image = kept.value<QImage>();
+            EXPECT_EQ(image.size(), QSize(40, 30));
+            EXPECT_EQ(qvariant_cast<QPixmap>(kept).toImage().constBits(), image.constBits()); // drawn without a copy
+            EXPECT_EQ(encodedPicture(*shown->document(), names[i]), files[i]);
+        }
+    }
 }
 
 TEST_F(EditorTest, ARunOfAMegabyteWithoutSpacesLoadsAndWraps)

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/model/DocumentLimits.h"
 #include "support/TestFiles.h"
+#include "support/TestPictures.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -405,6 +406,112 @@ TEST_F(IncomingContentTest, APictureNamedRelativeToNoFileIsNamedInAMessage)
     EXPECT_TRUE(messages.messages()[0].contains(QLatin1String("https://example.org/a.png")));
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("absee  and cd"));
     EXPECT_EQ(newUndoSteps(), 1);
+}
+
+TEST_F(IncomingContentTest, APictureClaimingMorePixelsThanAnyPictureMayHaveIsRefusedByNameWhereverItComesIn)
+{
+    // A stored text holding the picture.
+    auto stored = [](const QByteArray& picture) {
+        RichDocument d;
+        d.pictures.push_back(PictureData{QImage(), picture, false});
+        DocumentParagraph p;
+        DocumentItem item;
+        item.kind = ItemKind::Picture;
+        item.pictureIndex = 0;
+        item.width = 40;
+        item.height = 30;
+        p.items.push_back(item);
+        d.paragraphs.push_back(p);
+        return DocumentFormat::write(d);
+    };
+    auto html = [](const QByteArray& picture) {
+        auto data = new QMimeData;
+        data->setHtml(
+            QStringLiteral("<p>x<img src=\"data:image/jpeg;base64,%1\"></p>").arg(QLatin1String(picture.toBase64())));
+        return data;
+    };
+    const QString inFile = QStringLiteral("<p>x<img src='picture.jpg'></p>");
+    const QString claims = QStringLiteral("picture 1 claims 17990 x 21065 pixels");
+    const struct
+    {
+        const char* way;
+        std::function<void(const QByteArray&)> bring;
+        QString named; ///< how the message names the picture
+    } ways[] = {
+        {"Paste of HTML",
+         [&](const QByteArray& picture) {
+             QApplication::clipboard()->setMimeData(html(picture));
+             actions.rvActionPaste1->trigger();
+         },
+         QStringLiteral("data:image/jpeg;base64,")},
+        {"drop of HTML",
+         [&](const QByteArray& picture) {
+             const std::unique_ptr<QMimeData> data(html(picture));
+             drop(*data);
+         },
+         QStringLiteral("data:image/jpeg;base64,")},
+        {"File > Open of HTML",
+         [&](const QByteArray& picture) {
+             write(QStringLiteral("picture.jpg"), picture);
+             actions.openFile(write(QStringLiteral("opened.html"), inFile.toUtf8()));
+         },
+         QStringLiteral("picture.jpg")},
+        {"Insert File of HTML",
+         [&](const QByteArray& picture) {
+             write(QStringLiteral("picture.jpg"), picture);
+             actions.InsertFile(write(QStringLiteral("inserted.html"), inFile.toUtf8()));
+         },
+         QStringLiteral("picture.jpg")},
+        {"Paste Special of a picture another program offers",
+         [&](const QByteArray& picture) {
+             auto data = new QMimeData;
+             data->setData(QStringLiteral("image/jpeg"), picture);
+             QApplication::clipboard()->setMimeData(data);
+             actions.pasteAs(PasteKind::Picture);
+         },
+         QStringLiteral("image/jpeg")},
+        {"Insert > Picture",
+         [&](const QByteArray& picture) {
+             messages.answerPicture(write(QStringLiteral("picture.jpg"), picture));
+             actions.rvActionInsertPicture1->trigger();
+         },
+         QStringLiteral("picture.jpg")},
+        {"Format > Background",
+         [&](const QByteArray& picture) {
+             BackgroundValues v;
+             v.withPicture = true;
+             v.pictureFile = write(QStringLiteral("picture.jpg"), picture);
+             dialogs.backgroundScript.answers.push_back(v);
+             actions.rvActionBackground1->trigger();
+         },
+         QStringLiteral("picture.jpg")},
+        {"File > Open of a stored text",
+         [&](const QByteArray& picture) { actions.openFile(write(QStringLiteral("opened.tbxt"), stored(picture))); },
+         claims},
+        {"Insert File of a stored text",
+         [&](const QByteArray& picture) {
+             actions.InsertFile(write(QStringLiteral("inserted.tbxt"), stored(picture)));
+         },
+         claims},
+        {"a stored text shown", [&](const QByteArray& picture) { editor.displayDocument(stored(picture)); }, claims},
+    };
+    const QByteArray small = testsupport::jpegOf({40, 30});
+    const QByteArray bomb = testsupport::jpegClaiming({17990, 21065});
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        editor.setReadOnly(false);
+        restart();
+        w.bring(small);
+        EXPECT_TRUE(messages.messages().isEmpty()) << messages.messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(storedAndRead().pictures.size(), 1u);
+
+        editor.setReadOnly(false);
+        restart();
+        w.bring(bomb);
+        const QString said = (messages.messages() << editor.documentError()).join(QLatin1Char('\n'));
+        EXPECT_TRUE(said.contains(w.named)) << said.toStdString();
+        EXPECT_TRUE(storedAndRead().pictures.empty());
+    }
 }
 
 TEST_F(IncomingContentTest, ValuesADialogGivesBeyondTheirRangesAreKeptWithinThem)

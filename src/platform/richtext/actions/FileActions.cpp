@@ -180,8 +180,9 @@ bool RVActionsResource::openFile(const QString& path)
         FileName.clear();
         return true;
     }
+    RichDocument stored;
     try {
-        DocumentFormat::read(bytes); // a damaged document is refused before anything changes
+        stored = DocumentFormat::read(bytes); // a damaged document is refused before anything changes
     } catch (const DocumentError& error) {
         fileError("file.cannotRead", path, error.message());
         return false;
@@ -189,7 +190,7 @@ bool RVActionsResource::openFile(const QString& path)
     // The record takes the change first, as with typing; a record that cannot take it refuses the file.
     if (m_editor->dataSource() && !m_editor->link()->userChanged())
         return false;
-    m_editor->loadDocument(bytes);
+    m_editor->loadDocument(stored);
     FileName = path;
     return true;
 }

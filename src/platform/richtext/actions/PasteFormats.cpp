@@ -1,5 +1,7 @@
 #include "platform/richtext/actions/PasteFormats.h"
 
+#include "platform/richtext/editor/IncomingContent.h"
+
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
@@ -42,7 +44,7 @@ std::vector<PasteKind> pasteKinds(const QMimeData& data)
         kinds.push_back(PasteKind::Formatted);
     if (data.hasText() || data.hasHtml())
         kinds.push_back(PasteKind::PlainText);
-    if (data.hasImage())
+    if (holdsPicture(data))
         kinds.push_back(PasteKind::Picture);
     if (!linksOf(data).isEmpty())
         kinds.push_back(PasteKind::Link);
@@ -70,9 +72,10 @@ std::unique_ptr<QMimeData> dataFor(const QMimeData& data, PasteKind kind)
             return nullptr;
         break;
     case PasteKind::Picture:
-        if (!data.hasImage())
+        if (!holdsPicture(data))
             return nullptr;
-        result->setImageData(data.imageData());
+        // As it came: its size is checked before it is decoded, where it goes in.
+        copyPicture(data, *result);
         break;
     case PasteKind::Link: {
         const QList<QUrl> links = linksOf(data);

@@ -277,7 +277,11 @@ void DBRichViewEdit::loadDocument(const QByteArray& bytes)
         return;
     }
     // Read whole before anything changes: a damaged document leaves the editor and the table as they are.
-    const RichDocument stored = DocumentFormat::read(bytes);
+    loadDocument(DocumentFormat::read(bytes));
+}
+
+void DBRichViewEdit::loadDocument(const RichDocument& stored)
+{
     m_held.reset();
     {
         QScopedValueRollback<bool> loading(m_loading, true);
@@ -630,7 +634,7 @@ namespace {
 /// Data that is a picture and nothing else.
 bool onlyAPicture(const QMimeData& data)
 {
-    return data.hasImage() && !data.hasHtml() && !data.hasText();
+    return holdsPicture(data) && !data.hasHtml() && !data.hasText();
 }
 
 } // namespace
@@ -674,7 +678,12 @@ bool DBRichViewEdit::insertIncoming(const QMimeData* source)
 void DBRichViewEdit::insertMimeData(const QMimeData* source, const FormattedContent* formatted)
 {
     if (onlyAPicture(*source)) {
-        insertPicture(qvariant_cast<QImage>(source->imageData()));
+        QString name;
+        const PictureData picture = pictureIn(*source, name);
+        if (picture.image.isNull())
+            m_unreadablePictures << name;
+        else
+            insertPicture(picture);
         return;
     }
     if (source->hasUrls()) {

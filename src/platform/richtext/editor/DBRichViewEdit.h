@@ -77,6 +77,8 @@ public:
     /// Replaces the document with a stored one, merging its styles into the table. Throws DocumentError
     /// and leaves the document as it was when the bytes cannot be read. Empty bytes give an empty document.
     void loadDocument(const QByteArray& bytes);
+    /// The same for a stored document read already (its pictures are not read again).
+    void loadDocument(const RichDocument& stored);
     /// Why the current row's document could not be shown; empty when it was.
     QString documentError() const { return m_error; }
 

@@ -101,6 +101,18 @@ std::optional<QByteArray> pictureBytes(const QString& name, const QString& folde
     return file.readAll();
 }
 
+/// The first picture type (image/...) of clipboard data that holds bytes, and those bytes.
+std::optional<std::pair<QString, QByteArray>> encodedPictureIn(const QMimeData& data)
+{
+    for (const QString& format : data.formats())
+        if (format.startsWith(QLatin1String("image/"), Qt::CaseInsensitive)) {
+            QByteArray bytes = data.data(format);
+            if (!bytes.isEmpty())
+                return std::make_pair(format, std::move(bytes));
+        }
+    return std::nullopt;
+}
+
 /// A picture taken into a document: its name there and its own size.
 struct TakenPicture
 {
@@ -251,6 +263,33 @@ QStringList takePictures(QTextDocument& document, int from, int to, const QStrin
         edit.setCharFormat(format);
     }
     return unreadable;
+}
+
+bool holdsPicture(const QMimeData& data)
+{
+    return data.hasImage() || encodedPictureIn(data);
+}
+
+PictureData pictureIn(const QMimeData& data, QString& name)
+{
+    // Never Qt's own reading of the picture types (imageData()): it decodes whatever size the header claims.
+    if (const auto encoded = encodedPictureIn(data)) {
+        name = encoded->first;
+        return readPictureData(encoded->second);
+    }
+    name = QStringLiteral("application/x-qt-image");
+    const QImage image = qvariant_cast<QImage>(data.imageData());
+    if (!pictureWithinLimits(image.size()))
+        return {};
+    return pictureDataOf(image);
+}
+
+void copyPicture(const QMimeData& data, QMimeData& target)
+{
+    if (const auto encoded = encodedPictureIn(data))
+        target.setData(encoded->first, encoded->second);
+    else
+        target.setImageData(data.imageData());
 }
 
 QString tableLimitMessage(limits::TableLimit limit, const QString& language)

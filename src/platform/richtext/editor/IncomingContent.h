@@ -51,6 +51,18 @@ void adoptLists(QTextDocument& document, int from, int to);
 /// Pictures that cannot be read are taken out; their names are returned, once each.
 QStringList takePictures(QTextDocument& document, int from, int to, const QString& folder);
 
+/// Whether clipboard data holds a picture: an image made in memory, or the encoded bytes of a picture type
+/// (image/...), as another program offers one.
+bool holdsPicture(const QMimeData& data);
+/// The picture clipboard data holds: read from the encoded bytes of its first picture type that has any, as
+/// readPictureData reads them (refused before anything is decoded when their header claims too large a size),
+/// else the image made in memory (refused beyond pictureWithinLimits alike). A null image when it holds none or
+/// it is refused; `name` is then what names it in a message: its type.
+PictureData pictureIn(const QMimeData& data, QString& name);
+/// Gives `target` the picture of `data` as it came: the encoded bytes of its first picture type that has any,
+/// undecoded, else the image made in memory.
+void copyPicture(const QMimeData& data, QMimeData& target);
+
 /// The message refusing what would take a document beyond a limit on its tables, in a language.
 QString tableLimitMessage(limits::TableLimit limit, const QString& language);
 /// The message naming pictures that could not be read, in a language.

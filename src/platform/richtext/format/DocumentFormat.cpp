@@ -262,14 +262,22 @@ ParaInfo readPara(Reader& r)
     return p;
 }
 
-PictureData readPicture(const QByteArray& data, bool decode)
+/// Reads picture `index` (counted from 0) of a document.
+PictureData readPicture(const QByteArray& data, bool decode, quint32 index)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!reader.size().isValid())
+    const QSize size = reader.size();
+    if (!size.isValid())
         damaged(QStringLiteral("a picture has no readable size"));
+    // Checked before anything is decoded, and without decoding: a document is readable or not whichever reads it.
+    if (!pictureWithinLimits(size))
+        damaged(QStringLiteral("picture %1 claims %2 x %3 pixels, more than a picture may have")
+                    .arg(index + 1)
+                    .arg(size.width())
+                    .arg(size.height()));
     if (!decode)
         return PictureData{QImage(), data, false};
     // A picture beyond the limit (stored before there was one) is shown scaled down, never refused.
@@ -411,7 +419,7 @@ RichDocument readDocument(const QByteArray& bytes, bool decodePictures)
     for (quint32 i = 0, n = r.count("document properties", UINT32_MAX); i < n; ++i)
         document.properties << r.get<QString>("the document properties");
     for (quint32 i = 0, n = r.count("pictures", UINT32_MAX); i < n; ++i)
-        document.pictures.push_back(readPicture(r.get<QByteArray>("a picture"), r.decodePictures()));
+        document.pictures.push_back(readPicture(r.get<QByteArray>("a picture"), r.decodePictures(), i));
     r.textStyles = static_cast<qint32>(document.styles.TextStyles.size());
     r.paraStyles = static_cast<qint32>(document.styles.ParaStyles.size());
     r.pictures = static_cast<qint32>(document.pictures.size());

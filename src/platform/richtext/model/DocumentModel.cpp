@@ -2,6 +2,8 @@
 
 #include "platform/richtext/model/DocumentLimits.h"
 
+#include "platform/pictures/PictureLimits.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImageReader>
@@ -38,8 +40,13 @@ constexpr int kHLineColorProperty = 0x100000 + 41;
 constexpr int kBackgroundColorProperty = 0x100000 + 49;
 constexpr int kBackgroundPictureProperty = 0x100000 + 50;
 constexpr int kBackgroundPlacementProperty = 0x100000 + 51;
-/// The resource type under which a picture's encoded bytes are kept beside its image.
-constexpr int kEncodedPictureResource = QTextDocument::UserResource + 1;
+/// The resource under which a picture's encoded bytes are kept beside its image. A document keeps one resource per
+/// name whatever its type: under the image's own name the bytes would take the image's place, and Qt would decode
+/// them again at every layout.
+QUrl encodedPictureName(const QString& name)
+{
+    return QUrl(QStringLiteral("encoded-picture:") + name);
+}
 
 Color colorOf(const QBrush& brush, Color none)
 {
@@ -407,6 +414,11 @@ void setPictureAlign(QTextImageFormat& format, PictureAlign align)
     format.setVerticalAlignment(byAlign[std::min<int>(align, paBottom)]);
 }
 
+bool pictureWithinLimits(QSize size)
+{
+    return size.width() > 0 && size.height() > 0 && pictures::withinPictureLimits(size.width(), size.height());
+}
+
 bool pictureFits(QSize size)
 {
     return size.width() > 0 && size.height() > 0 && size.width() <= kMaxPictureSide &&
@@ -452,8 +464,12 @@ PictureData readPictureData(const QByteArray& encoded)
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kAllocationLimitMb);
     const QByteArray format = reader.format();
+    // The size the header claims decides before anything is decoded: a picture that would take more than a
+    // picture may have is not read at all, nor is one that tells no size.
     const QSize size = reader.size();
-    if (size.isValid() && !pictureFits(size)) {
+    if (!pictureWithinLimits(size))
+        return {};
+    if (!pictureFits(size)) {
         reader.setScaledSize(fittedPictureSize(size));
         result.scaled = true;
     }
@@ -501,9 +517,12 @@ QString addPicture(QTextDocument& document, const PictureData& picture)
 
 void setPicture(QTextDocument& document, const QString& name, const PictureData& picture)
 {
-    document.addResource(QTextDocument::ImageResource, QUrl(name), picture.image);
+    // In the form the screen draws, so that showing it again converts nothing.
+    const QImage shown = picture.image.convertToFormat(
+        picture.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    document.addResource(QTextDocument::ImageResource, QUrl(name), shown);
     if (!picture.encoded.isEmpty())
-        document.addResource(kEncodedPictureResource, QUrl(name), picture.encoded);
+        document.addResource(QTextDocument::UserResource, encodedPictureName(name), picture.encoded);
 }
 
 void renamePictures(QTextDocument& document, const std::function<std::optional<QString>(const QString&)>& rename)
@@ -530,7 +549,7 @@ void renamePictures(QTextDocument& document, const std::function<std::optional<Q
 
 QByteArray encodedPicture(const QTextDocument& document, const QString& name)
 {
-    return document.resource(kEncodedPictureResource, QUrl(name)).toByteArray();
+    return document.resource(QTextDocument::UserResource, encodedPictureName(name)).toByteArray();
 }
 
 QImage pictureImage(const QTextDocument& document, const QString& name)
@@ -543,8 +562,6 @@ QImage pictureImage(const QTextDocument& document, const QString& name)
     }
     if (resource.canConvert<QPixmap>())
         return resource.value<QPixmap>().toImage();
-    if (resource.typeId() == QMetaType::QByteArray)
-        return QImage::fromData(resource.toByteArray());
     return {};
 }
 

@@ -172,7 +172,10 @@ constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 25;
 constexpr int kMaxPictureSide = 32768;
 /// The picture files a file dialog offers for a text: its pattern, after the name of the kind.
 constexpr const char* kPictureFiles = " (*.png *.jpg *.jpeg *.bmp *.gif)";
-/// Whether a picture of this size is within the limit.
+/// Whether a picture of this size may be decoded at all: within the limits on any picture the program reads. A
+/// picture beyond them is refused, not scaled down.
+bool pictureWithinLimits(QSize size);
+/// Whether a picture of this size is within the limit of a document.
 bool pictureFits(QSize size);
 /// The size a picture is scaled down to so that it fits (the size itself when it fits).
 QSize fittedPictureSize(QSize size);
@@ -188,7 +191,8 @@ struct PictureData
 };
 /// Reads a picture from its encoded bytes for a document. Within the limit it keeps the bytes as they are;
 /// beyond it, it reads the picture scaled down to fit and encodes that anew. A null image when the bytes
-/// are no picture Qt reads.
+/// are no picture Qt reads, or when their header claims no size or one beyond pictureWithinLimits: such a
+/// picture is refused before anything of it is decoded.
 PictureData readPictureData(const QByteArray& encoded);
 /// A picture made in memory (pasted), encoded for storing: scaled down to fit when beyond the limit.
 PictureData pictureDataOf(const QImage& image);
