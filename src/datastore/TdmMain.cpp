@@ -33,7 +33,7 @@ db::FieldKind kindOfType(const QString& type, int& size)
 }
 
 /// Attaches a database. The engine's texts for the two faults met most at that moment (the file held by
-/// another process, a file cut short) follow a sentence that says what happened and what to do.
+/// another process, a file damaged or cut short) follow a sentence that says what happened and what to do.
 void attach(db::Database* database)
 {
     try {
@@ -46,13 +46,14 @@ void attach(db::Database* database)
                                       "open. Use the TAMBRIX window that is open, or close the other program and "
                                       "start TAMBRIX again.")
                            .arg(database->databaseName());
-        else if (text.contains(QLatin1String("File size is less than expected")))
+        else if (error.damagedDatabaseFile())
             sentence = QStringLiteral("The database file %1 is damaged or incomplete. Restore it from your copy of "
                                       "the data.")
                            .arg(database->databaseName());
         if (sentence.isEmpty())
             throw;
-        throw db::DbError(sentence + QStringLiteral("\n\n") + text, error.errorCode(), error.sqlState());
+        throw db::DbError(sentence + QStringLiteral("\n\n") + text, error.errorCode(), error.sqlState(),
+                          error.status());
     }
 }
 
@@ -405,8 +406,18 @@ void postPending(const std::vector<db::Table*>& tables)
 
 } // namespace
 
+void TdmMain::RequireDatabasesOpen() const
+{
+    for (const db::Database* database : {fbdbTree, fbdbBlobs})
+        if (!database->connected())
+            throw db::DbError(QStringLiteral("The database file %1 is not open, since the start failed: nothing can be "
+                                             "saved. Close TAMBRIX and start it again once the file is put right.")
+                                  .arg(database->databaseName()));
+}
+
 void TdmMain::SaveAndOpenTreeDatabase()
 {
+    RequireDatabasesOpen();
     auto reopen = [](db::DataSet* d) {
         d->open();
         d->close();

@@ -33,8 +33,12 @@ public:
     /// open already), starts both transactions, applies the update steps, commits and reopens every dataset.
     /// An error ends the sequence where it occurs.
     void StartDatabases();
-    /// Posts every pending edit, commits, reopens every dataset of both databases.
+    /// Posts every pending edit, commits, reopens every dataset of both databases. Refuses first, doing nothing,
+    /// while a database is not open (RequireDatabasesOpen).
     void SaveAndOpenTreeDatabase();
+    /// Raises an error that names the database file and says why, when a start that failed left either database
+    /// unopened: nothing can then be saved, and a command that writes rows refuses before it starts.
+    void RequireDatabasesOpen() const;
     /// Posts every pending edit and commits both databases, reopening nothing: the end of a run whose start
     /// failed part of the way, where reopening could only fail again.
     void PostAndCommit();

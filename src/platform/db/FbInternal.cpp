@@ -98,6 +98,43 @@ IUtil* util()
     return u;
 }
 
+namespace {
+
+/// The entries of an error's status vector, first to last, each code with its arguments.
+std::vector<StatusEntry> statusEntries(const ISC_STATUS* vector)
+{
+    std::vector<StatusEntry> entries;
+    for (const ISC_STATUS* at = vector; at && *at != isc_arg_end;) {
+        const ISC_STATUS kind = *at++;
+        QString argument;
+        bool isArgument = true;
+        switch (kind) {
+        case isc_arg_gds:
+            entries.push_back({static_cast<long>(*at++), {}});
+            isArgument = false;
+            break;
+        case isc_arg_cstring: {
+            const auto length = static_cast<qsizetype>(*at++);
+            argument = QString::fromUtf8(reinterpret_cast<const char*>(*at++), length);
+            break;
+        }
+        case isc_arg_string:
+        case isc_arg_interpreted:
+        case isc_arg_sql_state:
+            argument = QString::fromUtf8(reinterpret_cast<const char*>(*at++));
+            break;
+        default: // a number, or a code of the system
+            argument = QString::number(static_cast<long>(*at++));
+            break;
+        }
+        if (isArgument && !entries.empty())
+            entries.back().arguments << argument;
+    }
+    return entries;
+}
+
+} // namespace
+
 void raise(const FbException& e)
 {
     char text[4096];
@@ -106,7 +143,7 @@ void raise(const FbException& e)
     int sqlCode = isc_sqlcode(vector);
     char state[6] = {};
     fb_sqlstate(state, vector);
-    throw DbError(QString::fromUtf8(text).trimmed(), sqlCode, QString::fromLatin1(state));
+    throw DbError(QString::fromUtf8(text).trimmed(), sqlCode, QString::fromLatin1(state), statusEntries(vector));
 }
 
 std::vector<FieldDef> describe(IMessageMetadata* meta)
