@@ -543,7 +543,7 @@ void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
 
 QString DiskScan::fileDateColumn(const struct stat& status)
 {
-    // The first ten characters of the file's date text: its date alone, the same form in every locale.
+    // The first ten characters of the file's date text: its date alone, in the locale's order of day, month and year.
     const time_t seconds = status.st_mtim.tv_sec;
     struct tm local;
     if (!localtime_r(&seconds, &local))
