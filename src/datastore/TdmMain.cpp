@@ -181,6 +181,8 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     ftbTreeImages->beforeOpen = [this](db::DataSet& d) { ftbTreeImagesBeforeOpen(d); };
     ftbContacts->afterPost = [this](db::DataSet& d) { ftbContactsAfterPost(d); };
     ftbContactPics->beforePost = [this](db::DataSet& d) { ftbContactPicsBeforePost(d); };
+    ftbContacts->beforeInsert = [this](db::DataSet&) { holdAlbumRowWithoutContact(); };
+    ftbContacts->afterInsert = [this](db::DataSet&) { giveHeldAlbumRowToNewContact(); };
 
     GetNewTreeID = query("GetNewTreeID", tree);
     GetNewVolumeID = query("GetNewVolumeID", tree);
@@ -346,6 +348,36 @@ void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet)
         ftbContactPics->fieldByName(QStringLiteral("TREEID"))->setAsString(m_stampedTo);
         ftbContactPics->fieldByName(QStringLiteral("TREEPID"))
             ->setAsString(dataSet.fieldByName(QStringLiteral("TREEPID"))->asString());
+    }
+}
+
+void TdmMain::holdAlbumRowWithoutContact()
+{
+    m_heldAlbumRow.clear();
+    db::Table* album = ftbContactPics;
+    if (!album->active() || album->state() != db::DataSetState::Insert || ContactIsCurrent())
+        return;
+    album->updateRecord();
+    if (!album->modified() || !album->fieldByName(QStringLiteral("TREEID"))->asString().isEmpty())
+        return;
+    for (int i = 0; i < album->fieldCount(); ++i)
+        m_heldAlbumRow.push_back(album->field(i)->value());
+    album->cancel();
+}
+
+void TdmMain::giveHeldAlbumRowToNewContact()
+{
+    if (m_heldAlbumRow.empty())
+        return;
+    const std::vector<QVariant> held = std::exchange(m_heldAlbumRow, {});
+    db::Table* album = ftbContactPics;
+    album->insert();
+    // The links to the contact come from the new contact (none until its post stamps it), the rest as typed.
+    for (int i = 0; i < album->fieldCount() && i < static_cast<int>(held.size()); ++i) {
+        db::Field* field = album->field(i);
+        const QString name = field->fieldName().toUpper();
+        if (name != QLatin1String("TREEID") && name != QLatin1String("TREEPID") && !held[i].isNull())
+            field->setValue(held[i]);
     }
 }
 

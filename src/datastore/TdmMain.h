@@ -193,6 +193,11 @@ public:
 
 private:
     void stampTreeID(db::DataSet& dataSet);
+    /// An album row begun where no contact was, waiting when a contact is inserted, goes with the new contact: its
+    /// values are taken aside before the insert (whose post of the album would refuse the row) and begun again
+    /// under the new contact after it.
+    void holdAlbumRowWithoutContact();
+    void giveHeldAlbumRowToNewContact();
     /// Gives the album rows of the TREEID `from` the identifiers `to` and `treePid`, then shows the album again.
     void moveContactAlbum(const QString& from, const QString& to, const QString& treePid);
     db::Table* table(const char* name, const char* tableName, db::Database* database, db::DataSource*& source,
@@ -207,6 +212,8 @@ private:
     /// The TREEID a record had before its stamp and the one the stamp gave it, until the post has written it.
     QString m_stampedFrom;
     QString m_stampedTo;
+    /// The values of an album row without its contact while a contact is inserted, by column; empty otherwise.
+    std::vector<QVariant> m_heldAlbumRow;
     /// Moves rows keyed on a restamped TREEID; its own query, so that no query another part set is disturbed.
     db::Query* m_followStamp = nullptr;
 
