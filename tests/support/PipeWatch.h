@@ -44,8 +44,8 @@ public:
     PipeWatch(const PipeWatch&) = delete;
     PipeWatch& operator=(const PipeWatch&) = delete;
 
-    /// Whether a reader waited on the pipe and had to be freed.
-    bool waitedOn() const { return m_waitedOn; }
+    /// Whether a reader waited on the pipe and had to be freed since the last call.
+    bool waitedOn() { return m_waitedOn.exchange(false); }
 
 private:
     void watch()
