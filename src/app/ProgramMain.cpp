@@ -48,13 +48,16 @@ int ProgramMain(int argc, char** argv)
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tambrix"));
     QApplication::setApplicationDisplayName(QStringLiteral("TAMBRIX"));
+    // A session ending or a plain kill closes the window as the user would, so that the work is committed. Before
+    // the window is shown, the one thing open is the box of a start that failed: it is closed and the program ends.
+    ui::onTerminationSignal([] {
+        if (Form1 && Form1->isVisible())
+            Form1->close();
+        else if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
     if (!CreateProgramObjects())
         return 1;
-    // A session ending or a plain kill closes the window as the user would, so that the work is committed.
-    ui::onTerminationSignal([] {
-        if (Form1)
-            Form1->close();
-    });
     Form1->show();
     int code = QApplication::exec();
     DestroyProgramObjects();

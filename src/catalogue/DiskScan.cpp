@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Query.h"
+#include "platform/db/TextLength.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDate>
@@ -71,6 +72,11 @@ QString unreadMessage(int count, const QStringList& named)
 QString q(const QString& value)
 {
     return datastore::SearchAndReplace(value);
+}
+
+QString unitName(db::TextUnit unit)
+{
+    return unit == db::TextUnit::Utf8Bytes ? QStringLiteral("bytes") : QStringLiteral("characters");
 }
 
 } // namespace
@@ -211,6 +217,7 @@ int DiskScan::openFolder(int parentFolder, const char* name)
 
 bool DiskScan::RunScanCommand()
 {
+    dmMain->RequireDatabasesOpen(); // before a folder is asked for
     QString folder = BrowseForFolder();
     if (!folder.isEmpty() && !StartFileScanLocation(folder + QLatin1Char('/')))
         return false;
@@ -222,10 +229,33 @@ bool DiskScan::RunScanCommand()
     return true;
 }
 
+DiskScan::TextColumn DiskScan::textColumn(db::DataSet* table, const char* name)
+{
+    const db::Field* column = table ? table->findField(QLatin1String(name)) : nullptr;
+    if (!column || column->size() <= 0)
+        return {};
+    return {column->size(), column->textUnit()};
+}
+
+QString DiskScan::TextColumn::fitted(const QString& text) const
+{
+    return size > 0 ? db::leftOfSize(text, size, unit) : text;
+}
+
+QString DiskScan::locationLetter(const QString& location)
+{
+    return textColumn(dmMain->ftbVolumes, "LOCATIONLETTER").fitted(db::leftCharacters(location, 2));
+}
+
 bool DiskScan::StartFileScanLocation(const QString& location)
 {
+    dmMain->RequireDatabasesOpen(); // the scan could not be saved
     takeLocale();
     refuseLongLocation(location);
+    // A name is cut only where it cannot fit: a name that is not UTF-8 takes three bytes for each byte replaced,
+    // more than an older database's column that counts bytes may hold.
+    m_fileNames = textColumn(dmMain->ftbFiles, "FILENAME");
+    m_folderNames = textColumn(dmMain->ftbTree, "NODENAME");
 
     // The location is opened before anything is written, so that a location that cannot be read
     // leaves no volume node behind.
@@ -258,9 +288,11 @@ bool DiskScan::StartFileScanLocation(const QString& location)
     try {
         written = writeVolume(guard, location, treeId, volumeId);
     } catch (...) {
+        caption(kTitle); // a failed scan leaves no item of its own, in the caption neither
         takeBackRows(std::current_exception());
     }
     if (!written) {
+        caption(kTitle);
         takeBackRows(nullptr);
         ui::dialogs().showMessage(kTooManyFiles);
         return false;
@@ -277,16 +309,18 @@ bool DiskScan::StartFileScanLocation(const QString& location)
 
 void DiskScan::refuseLongLocation(const QString& location) const
 {
-    const db::Field* column = dmMain->ftbVolumes->findField(QStringLiteral("LOCATIONPATH"));
-    if (!column || column->size() <= 0)
+    // Counted as the column counts: characters, or the bytes of an older database's column without a character set.
+    const TextColumn column = textColumn(dmMain->ftbVolumes, "LOCATIONPATH");
+    if (column.size <= 0)
         return;
-    const qsizetype characters = location.toUcs4().size();
-    if (characters > column->size())
-        throw std::runtime_error(QStringLiteral("Cannot scan %1: its path has %2 characters, and a scanned location "
+    const qsizetype size = db::textSize(location, column.unit);
+    if (size > column.size)
+        throw std::runtime_error(QStringLiteral("Cannot scan %1: its path has %2 %4, and a scanned location "
                                                 "may have at most %3. Nothing was scanned.")
                                      .arg(location)
-                                     .arg(characters)
-                                     .arg(column->size())
+                                     .arg(size)
+                                     .arg(column.size)
+                                     .arg(unitName(column.unit))
                                      .toStdString());
 }
 
@@ -381,7 +415,7 @@ bool DiskScan::writeVolume(Listing& location, const QString& path, const QString
                   QStringLiteral("','1','New Volume Description', '") + scanned + QStringLiteral("', '") +
                   QString::number(ScanTotalSize) + QStringLiteral("', '") + QString::number(ScanFileCount) +
                   QStringLiteral("', '") + QString::number(ScanFolderCount) + QStringLiteral("', '") +
-                  q(path.left(2)) + QStringLiteral("', '") + q(path) + QStringLiteral("', '1')"));
+                  q(locationLetter(path)) + QStringLiteral("', '") + q(path) + QStringLiteral("', '1')"));
     query->execSql();
     return true;
 }
@@ -469,7 +503,7 @@ void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
         if (type != DT_REG || !haveStatus)
             continue; // links, devices, sockets and pipes are not catalogued
 
-        const QString fileName = QString::fromUtf8(name);
+        const QString fileName = m_fileNames.fitted(QString::fromUtf8(name));
         queue({Item::File,
                {NextScanTreeID, parent, fileName, fileDateColumn(status), GetFileSize(status)},
                itemCaption(NextScanTreeID, parent, fileName)});
@@ -480,7 +514,8 @@ void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
 
     for (const std::string& name : subFolders) {
         QString folderName = QString::fromUtf8(name.c_str());
-        queue({Item::Folder, {NextScanTreeID, parent, folderName}, itemCaption(NextScanTreeID, parent, folderName)});
+        const QString storedName = m_folderNames.fitted(folderName);
+        queue({Item::Folder, {NextScanTreeID, parent, storedName}, itemCaption(NextScanTreeID, parent, storedName)});
         ++ScanFolderCount;
         ++NextScanTreeID;
 
@@ -508,7 +543,7 @@ void DiskScan::FileFind(DIR* dir, int parent, const QString& path)
 
 QString DiskScan::fileDateColumn(const struct stat& status)
 {
-    // The first ten characters of the file's date text: its date alone, the same form in every locale.
+    // The first ten characters of the file's date text: its date alone, in the locale's order of day, month and year.
     const time_t seconds = status.st_mtim.tv_sec;
     struct tm local;
     if (!localtime_r(&seconds, &local))

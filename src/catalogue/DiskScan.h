@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/TextLength.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 
 namespace db {
+class DataSet;
 class Query;
 }
 
@@ -43,7 +46,8 @@ struct ScanWindow
 /// (devices, sockets, pipes, symbolic links) are left out, so links are never followed. A sub-folder that
 /// cannot be entered or listed is catalogued as a node without contents; at the end of the scan a message
 /// says how many there were and names the first few with the system's reason. In names that are not valid UTF-8 each byte
-/// that belongs to no valid sequence is stored as U+FFFD.
+/// that belongs to no valid sequence is stored as U+FFFD; a name longer than its column then keeps what fits, cut
+/// between two characters.
 class DiskScan
 {
 public:
@@ -88,8 +92,19 @@ private:
     struct Item;
     class ItemPipe;
 
+    /// What a text column of the catalogue takes: its declared size in the unit it counts; 0 when not known.
+    struct TextColumn
+    {
+        int size = 0;
+        db::TextUnit unit = db::TextUnit::Characters;
+        /// The longest start of `text` the column takes, cut between two characters.
+        QString fitted(const QString& text) const;
+    };
+    static TextColumn textColumn(db::DataSet* table, const char* name);
     /// Refuses, before anything is written, a location longer than the column that keeps it.
     void refuseLongLocation(const QString& location) const;
+    /// The volume row's location letter: the first two characters of the location, as many as the column takes.
+    static QString locationLetter(const QString& location);
     /// Writes the volume node, the rows of the walk of the open location and the volume row. Returns false
     /// when the walk ran out of resources (no volume row is written then).
     bool writeVolume(Listing& location, const QString& path, const QString& treeId, const QString& volumeId);
@@ -126,6 +141,8 @@ private:
         QString text;
     };
     QStringList m_unread; // the first few folders that could not be read, with the reason
+    TextColumn m_fileNames;   // TREEFILES.FILENAME
+    TextColumn m_folderNames; // TREEDB.NODENAME
     std::optional<DayText> m_lastDay;
 };
 

@@ -1,5 +1,7 @@
 #include "Id3v1.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <QFile>
 
 namespace catalogue {
@@ -28,8 +30,8 @@ void Id3v1::setFileName(const QString& path)
 {
     m_fileName = path;
     QByteArray block;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.size() >= kTagSize && file.seek(file.size() - kTagSize))
+    QFile file;
+    if (files::openRegularFile(file, path) && file.size() >= kTagSize && file.seek(file.size() - kTagSize))
         block = file.read(kTagSize);
     readTag(block);
 }

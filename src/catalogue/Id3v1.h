@@ -6,8 +6,8 @@
 namespace catalogue {
 
 /// Reader of the ID3v1 tag at the end of an MP3 file: the last 128 bytes, beginning with "TAG".
-/// Setting the file name reads the tag; a file that cannot be read or holds no tag leaves the five
-/// texts empty and raises no error. Text fields are cut at their first zero byte and read as Latin-1,
+/// Setting the file name reads the tag; a file that cannot be read or holds no tag, and a path that names
+/// no regular file (a pipe is never opened), leave the five texts empty and raise no error. Text fields are cut at their first zero byte and read as Latin-1,
 /// the only character set ID3v1 knows.
 class Id3v1
 {

@@ -74,6 +74,9 @@ void ScanVolumeId3v1Tags(const Mp3ScanProgress& progress)
         files->next();
     }
     progress.setPosition(0);
+    // The tags of the selected node's files show at once, not only once another node is clicked.
+    if (dmMain->ftbMP3ID3V11->active())
+        dmMain->ftbMP3ID3V11->refresh();
 }
 
 } // namespace catalogue

@@ -97,7 +97,7 @@ void PictureFiles::FitBitmapIntoImage(const pictures::Bitmap& Source, PictureIma
 
 std::unique_ptr<pictures::Bitmap> PictureFiles::LoadGraphicsFileNew(const QString& FileName)
 {
-    if (!QFileInfo(FileName).isFile())
+    if (!QFileInfo::exists(FileName))
         return nullptr;
     pictures::Picture picture = pictures::PictureFormats::loadByExtension(FileName);
     return std::make_unique<pictures::Bitmap>(std::move(picture.bitmap));

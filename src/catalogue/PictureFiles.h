@@ -29,14 +29,15 @@ public:
     static QString pictureFileExtension(const QString& path);
 
     /// Reads the picture file at `Path` and fits it into ImageSquare. Returns false, leaving ImageSquare as it
-    /// was, for a file that cannot be read: missing or unopenable, a kind no reader knows, damaged data, an
-    /// animated GIF.
+    /// was, for a file that cannot be read: missing or unopenable, no regular file (a pipe is never opened), a kind
+    /// no reader knows, damaged data, an animated GIF.
     bool LoadPictureFileIntoSquare(const QString& Path);
     /// Makes Target's picture a new 24-bit bitmap of Target's size, filled with ShapeFill's brush, with Source
     /// drawn centred unscaled or scaled down with its aspect kept (see fitRectangle). Source is not changed.
     void FitBitmapIntoImage(const pictures::Bitmap& Source, PictureImage& Target);
     /// Loads a file into a new bitmap with the general picture loader (reader by extension), or returns none
-    /// when no file of that name exists. Raises pictures::PictureError for a file it cannot load.
+    /// when no file of that name exists. Raises pictures::PictureError, naming the file, for one it cannot load,
+    /// and for a name that is no regular file (a pipe, a device, a folder).
     static std::unique_ptr<pictures::Bitmap> LoadGraphicsFileNew(const QString& FileName);
 
     /// The fitting target of the loader, 250 x 250.

@@ -45,7 +45,7 @@ QString alreadyRunningSentence(const db::Database* database)
 }
 
 /// Attaches a database. The engine's texts for the two faults met most at that moment (the file held by
-/// another process, a file cut short) follow a sentence that says what happened and what to do.
+/// another process, a file damaged or cut short) follow a sentence that says what happened and what to do.
 void attach(db::Database* database)
 {
     try {
@@ -55,13 +55,14 @@ void attach(db::Database* database)
         QString sentence;
         if (text.contains(QLatin1String("I/O error during \"lock\" operation")))
             sentence = alreadyRunningSentence(database);
-        else if (text.contains(QLatin1String("File size is less than expected")))
+        else if (error.damagedDatabaseFile())
             sentence = QStringLiteral("The database file %1 is damaged or incomplete. Restore it from your copy of "
                                       "the data.")
                            .arg(database->databaseName());
         if (sentence.isEmpty())
             throw;
-        throw db::DbError(sentence + QStringLiteral("\n\n") + text, error.errorCode(), error.sqlState());
+        throw db::DbError(sentence + QStringLiteral("\n\n") + text, error.errorCode(), error.sqlState(),
+                          error.status());
     }
 }
 
@@ -214,6 +215,8 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     ftbContactPics->beforePost = [this](db::DataSet& d) { ftbContactPicsBeforePost(d); };
     ftbContacts->beforeDelete = [this](db::DataSet& d) { ftbContactsBeforeDelete(d); };
     ftbContacts->afterDelete = [this](db::DataSet& d) { ftbContactsAfterDelete(d); };
+    ftbContacts->beforeInsert = [this](db::DataSet&) { holdAlbumRowWithoutContact(); };
+    ftbContacts->afterInsert = [this](db::DataSet&) { giveHeldAlbumRowToNewContact(); };
 
     GetNewTreeID = query("GetNewTreeID", tree);
     GetNewVolumeID = query("GetNewVolumeID", tree);
@@ -424,6 +427,36 @@ void TdmMain::ftbContactsBeforePost(db::DataSet& dataSet)
     }
 }
 
+void TdmMain::holdAlbumRowWithoutContact()
+{
+    m_heldAlbumRow.clear();
+    db::Table* album = ftbContactPics;
+    if (!album->active() || album->state() != db::DataSetState::Insert || ContactIsCurrent())
+        return;
+    album->updateRecord();
+    if (!album->modified() || !album->fieldByName(QStringLiteral("TREEID"))->asString().isEmpty())
+        return;
+    for (int i = 0; i < album->fieldCount(); ++i)
+        m_heldAlbumRow.push_back(album->field(i)->value());
+    album->cancel();
+}
+
+void TdmMain::giveHeldAlbumRowToNewContact()
+{
+    if (m_heldAlbumRow.empty())
+        return;
+    const std::vector<QVariant> held = std::exchange(m_heldAlbumRow, {});
+    db::Table* album = ftbContactPics;
+    album->insert();
+    // The links to the contact come from the new contact (none until its post stamps it), the rest as typed.
+    for (int i = 0; i < album->fieldCount() && i < static_cast<int>(held.size()); ++i) {
+        db::Field* field = album->field(i);
+        const QString name = field->fieldName().toUpper();
+        if (name != QLatin1String("TREEID") && name != QLatin1String("TREEPID") && !held[i].isNull())
+            field->setValue(held[i]);
+    }
+}
+
 bool TdmMain::ContactIsCurrent() const
 {
     return ftbContacts->active() && !ftbContacts->isEmpty();
@@ -481,8 +514,18 @@ void postPending(const std::vector<db::Table*>& tables)
 
 } // namespace
 
+void TdmMain::RequireDatabasesOpen() const
+{
+    for (const db::Database* database : {fbdbTree, fbdbBlobs})
+        if (!database->connected())
+            throw db::DbError(QStringLiteral("The database file %1 is not open, since the start failed: nothing can be "
+                                             "saved. Close TAMBRIX and start it again once the file is put right.")
+                                  .arg(database->databaseName()));
+}
+
 void TdmMain::SaveAndOpenTreeDatabase()
 {
+    RequireDatabasesOpen();
     auto reopen = [](db::DataSet* d) {
         d->open();
         d->close();

@@ -33,8 +33,12 @@ public:
     /// open already), starts both transactions, applies the update steps, commits and reopens every dataset.
     /// An error ends the sequence where it occurs.
     void StartDatabases();
-    /// Posts every pending edit, commits, reopens every dataset of both databases.
+    /// Posts every pending edit, commits, reopens every dataset of both databases. Refuses first, doing nothing,
+    /// while a database is not open (RequireDatabasesOpen).
     void SaveAndOpenTreeDatabase();
+    /// Raises an error that names the database file and says why, when a start that failed left either database
+    /// unopened: nothing can then be saved, and a command that writes rows refuses before it starts.
+    void RequireDatabasesOpen() const;
     /// Posts every pending edit and commits both databases, reopening nothing: the end of a run whose start
     /// failed part of the way, where reopening could only fail again.
     void PostAndCommit();
@@ -195,6 +199,11 @@ public:
 
 private:
     void stampTreeID(db::DataSet& dataSet);
+    /// An album row begun where no contact was, waiting when a contact is inserted, goes with the new contact: its
+    /// values are taken aside before the insert (whose post of the album would refuse the row) and begun again
+    /// under the new contact after it.
+    void holdAlbumRowWithoutContact();
+    void giveHeldAlbumRowToNewContact();
     /// Gives the album rows of the contact (from, treePid) the TREEID `to`, then shows the album again.
     void moveContactAlbum(const QString& from, const QString& to, const QString& treePid);
     /// True once the contact album table is there (an update step creates it).
@@ -215,6 +224,8 @@ private:
     QString m_goneContactId;
     QString m_goneContactPid;
     bool m_albumTableExists = false;
+    /// The values of an album row without its contact while a contact is inserted, by column; empty otherwise.
+    std::vector<QVariant> m_heldAlbumRow;
     /// Moves rows keyed on a restamped TREEID; its own query, so that no query another part set is disturbed.
     db::Query* m_followStamp = nullptr;
 

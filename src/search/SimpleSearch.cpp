@@ -76,7 +76,7 @@ void readHits(const SearchedTable& t, int table, const QString& quotedText, cons
     db::Query q;
     q.setTransaction(dmMain->trTreeDB);
     q.setUnidirectional(true);
-    // A contact's path takes its three names with NULL as empty text; its listed name is NULL then.
+    // A contact's path takes its three names with NULL as empty text.
     openSelect(&q, QStringLiteral("select treeid, treepid, ") + QLatin1String(t.nameExpression) +
                        (contacts ? QStringLiteral(", fname, sname, famyly") : QString()) + QStringLiteral(" from ") +
                        QLatin1String(t.table) + QStringLiteral(" where ") + conditions(t, quotedText));
@@ -91,11 +91,20 @@ void readHits(const SearchedTable& t, int table, const QString& quotedText, cons
             // The stored document is binary: the hit is listed by its plain text.
             l.hit.name = TextName(q.field(2)->asBytes());
             l.name = cutTo(l.hit.name, widths.name);
+        } else if (contacts) {
+            // Listed by the names it has, joined by single blanks (NULL when it has none): one name left empty
+            // does not empty the whole cell.
+            QStringList names;
+            for (int i = 3; i <= 5; ++i)
+                if (!q.field(i)->isNull())
+                    names << q.field(i)->asString();
+            if (!names.isEmpty())
+                l.name = cutTo(names.join(QLatin1Char(' ')), widths.name);
+            l.hit.name = q.field(3)->asString() + QLatin1Char(' ') + q.field(4)->asString() + QLatin1Char(' ') +
+                         q.field(5)->asString();
         } else {
             l.name = q.field(2)->value();
-            l.hit.name = contacts ? q.field(3)->asString() + QLatin1Char(' ') + q.field(4)->asString() +
-                                        QLatin1Char(' ') + q.field(5)->asString()
-                                  : q.field(2)->asString();
+            l.hit.name = q.field(2)->asString();
         }
         hits.push_back(std::move(l));
         if (hits.size() % kRowsPerBeat == 0)

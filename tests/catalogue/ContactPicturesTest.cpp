@@ -316,6 +316,41 @@ TEST_F(ContactPicturesTest, InsWithTheAlbumsCellOpenStartsANewRowForTheNextPictu
     EXPECT_TRUE(near(second.pixel(100, 50), Qt::red));
 }
 
+// An album row begun in a folder without a contact: the advice to add the contact first can be followed, and
+// the row goes with the contact added.
+TEST_F(ContactPicturesTest, AnAlbumRowBegunWithoutAContactGoesWithTheContactAddedNext)
+{
+    clickNode(QStringLiteral("1 2001"));
+    clickNode(QStringLiteral("1")); // the Contacts root holds no contact
+    showInnerPage(Form1->pcContacts, Form1->pcContactPictures);
+    click(Form1->aRxSpeedButton6); // "Ins" on the album
+    widgets::DBGrid* grid = pages->dbgPictures;
+    ASSERT_EQ(grid->rowCount(), 1);
+    clickCell(grid, 0, 1);
+    typeKeys(QStringLiteral("waiting"));
+    program.dialogs.answerPicture(pictureFile("one.bmp", 30, 20, Qt::blue));
+    QTest::mouseClick(part->btnLoadNewPic, Qt::LeftButton);
+    ASSERT_EQ(program.dialogs.messages().size(), 1);
+    EXPECT_TRUE(program.dialogs.messages().first().contains(QStringLiteral("Add the contact first")));
+
+    program.dialogs.clear();
+    showInnerPage(Form1->pcContacts, Form1->tsContactFullData);
+    click(Form1->aRxSpeedButton6); // "Ins": the contact
+    EXPECT_TRUE(program.dialogs.shown().empty()) << program.dialogs.messages().join('\n').toStdString();
+    ASSERT_EQ(dmMain->ftbContacts->state(), db::DataSetState::Insert);
+    typeInto(pages->edContactFNAME, QStringLiteral("Zoe"));
+    click(Form1->aRxSpeedButton22); // "Save"
+    EXPECT_TRUE(program.dialogs.shown().empty()) << program.dialogs.messages().join('\n').toStdString();
+
+    Reader tree(data.treePath());
+    const QString zoe = tree.value(QStringLiteral("select treeid || ':' || treepid from treepeople where fname = 'Zoe'"));
+    ASSERT_FALSE(zoe.isEmpty());
+    EXPECT_EQ(zoe.section(QLatin1Char(':'), 1), QStringLiteral("1"));
+    EXPECT_EQ(tree.value(QStringLiteral("select list(treeid || ':' || treepid) from treepeople_pics where "
+                                        "description = 'waiting'")),
+              zoe);
+}
+
 // A contact being entered and not yet saved has no TREEID: its album takes the picture all the same, and the
 // picture follows the contact to the TREEID its first save gives it, also when the contact is left before that.
 TEST_F(ContactPicturesTest, TheAlbumButtonPutsThePictureIntoANewContactNotYetSaved)

@@ -203,3 +203,16 @@ TEST_F(Mp3PagesTest, NodesWithoutVolumeOrMp3FilesScanNothingAndADatabaseErrorIsS
     Form1->SaveAndOpenTreeDatabase();
     EXPECT_EQ(blobsValue(QStringLiteral("select count(*) from TREEMP3ID3V11")), QString::number(stoppedAt - 1));
 }
+
+TEST_F(Mp3PagesTest, TheGridShowsTheSelectedNodesTagsAsSoonAsTheScanEnds)
+{
+    const QByteArray song = mp3("Fresh", "Band", "Live", "2004", "");
+    addFile(7102, 7001, QStringLiteral("Rock/song.mp3"), &song);
+    Form1->SaveAndOpenTreeDatabase();
+    clickNode(QStringLiteral("210 7000 7001"));
+    scan();
+    showInnerPage(Form1->pcFiles, Form1->DCPage15);
+    widgets::DBGrid* grid = mp3Pages->DBGrid12;
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("Fresh"));
+}

@@ -122,4 +122,37 @@ TEST_F(ScanCommandTest, FolderGoneBeforeTheScanShowsTheErrorAndWritesNothing)
     EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where nodetypeid = 212")), "0");
 }
 
+TEST_F(ScanCommandTest, AfterAStartThatLeftTheBlobsDatabaseClosedScanSaysWhyAndScansNothing)
+{
+    DestroyProgramObjects();
+    {
+        QFile blobs(data.blobsPath());
+        ASSERT_TRUE(blobs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        blobs.write(QByteArray(40000, 'x'));
+    }
+    ASSERT_TRUE(CreateProgramObjects());
+    Form1->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.errors().size(), 1); // the failed start
+    dialogs.clear();
+
+    QTemporaryDir location;
+    QFile file(location.path() + QStringLiteral("/song.mp3"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    dialogs.answerFolder(location.path());
+    QTest::mouseClick(Form1->aRxSpeedButton3, Qt::LeftButton);
+
+    // Refused before a folder is asked for, with the file that is not open named.
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors()[0].contains(data.blobsPath() + QStringLiteral(" is not open"))) << dialogs.errors()[0].toStdString();
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("TAMBRIX"));
+    EXPECT_TRUE(Form1->close());
+    DestroyProgramObjects();
+    started = false;
+    EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where nodetypeid = 212")), "0");
+    EXPECT_EQ(value(QStringLiteral("select count(*) from treefiles")), "0");
+}
+
 } // namespace

@@ -231,6 +231,76 @@ TEST_F(ScanTest, NamesAreStoredAsTheyAreAndEntriesThatAreNoFileOrFolderAreLeftOu
     ::unlink(at("bad\xff\xfe.txt").constData()); // a name the temporary folder cannot remove itself
 }
 
+TEST_F(ScanTest, InAnOlderDatabaseTheLocationIsMeasuredInBytesAndALongNameKeepsWhatFits)
+{
+    // The scan's text columns as older databases have them: no character set, their sizes counted in bytes.
+    started.reset();
+    started = std::make_unique<StartedDataModule>([](const testsupport::TempData& data) {
+        Reader r(data.treePath());
+        struct Column
+        {
+            const char* table;
+            const char* name;
+            int size;
+            int position;
+        };
+        for (const Column& c : {Column{"TREEFILES", "FILENAME", 255, 3}, Column{"TREEDB", "NODENAME", 255, 3},
+                                Column{"VOLUMES", "LOCATIONLETTER", 2, 8}, Column{"VOLUMES", "LOCATIONPATH", 255, 9}}) {
+            const QString table = QLatin1String(c.table);
+            const QString name = QLatin1String(c.name);
+            r.exec(QStringLiteral("alter table %1 add OLDER varchar(%2) character set none").arg(table).arg(c.size));
+            r.exec(QStringLiteral("update %1 set OLDER = %2").arg(table, name));
+            r.exec(QStringLiteral("alter table %1 drop %2").arg(table, name));
+            r.exec(QStringLiteral("alter table %1 alter OLDER to %2").arg(table, name));
+            r.exec(QStringLiteral("alter table %1 alter %2 position %3").arg(table, name).arg(c.position));
+        }
+    });
+    dm = &started->module;
+
+    // A location of fewer characters than the column holds, but more bytes: refused before anything is written.
+    QByteArray deep = at("");
+    deep.chop(1);
+    for (int i = 0; i < 3; ++i) {
+        deep += '/' + QString(60, QChar(0xE9)).toUtf8();
+        makeFolder(deep);
+    }
+    makeFile(deep + "/inside");
+    const QString longLocation = QFile::decodeName(deep) + QLatin1Char('/');
+    ASSERT_LE(longLocation.size(), 255);
+    ASSERT_GT(longLocation.toUtf8().size(), 255);
+    const QString v = dm->GetLastTreeID();
+    catalogue::DiskScan refused;
+    try {
+        refused.StartFileScanLocation(longLocation);
+        ADD_FAILURE() << "the location was scanned";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(std::to_string(longLocation.toUtf8().size()) + " bytes"), std::string::npos)
+            << e.what();
+    }
+    dm->SaveAndOpenTreeDatabase();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where treeid >= ") + v), "0");
+
+    // A file and a folder whose names are not UTF-8: each byte replaced takes three, and the name keeps what fits.
+    const QByteArray notUtf8 = "caf" + QByteArray(100, '\xE9');
+    makeFile(at(notUtf8 + ".txt"));
+    makeFolder(at(notUtf8));
+    makeFile(at("plain.txt"));
+    const QString w = dm->GetLastVolumeID();
+    catalogue::DiskScan scan;
+    ASSERT_TRUE(scan.StartFileScanLocation(where()));
+    const QString kept = QStringLiteral("caf") + QString(84, QChar(0xFFFD)); // 255 bytes
+    std::set<QString> fileNames, folderNames;
+    for (auto& [name, row] : filesOf(w))
+        fileNames.insert(name);
+    for (auto& [name, row] : foldersOf(w))
+        folderNames.insert(name);
+    EXPECT_EQ(fileNames, (std::set<QString>{kept, QStringLiteral("plain.txt"), QStringLiteral("inside")}));
+    EXPECT_EQ(folderNames, (std::set<QString>{kept, QString(60, QChar(0xE9))}));
+    EXPECT_EQ(value(QStringLiteral("select locationpath from volumes where volumeid = ") + w), where());
+    ::unlink(at(notUtf8 + ".txt").constData()); // names the temporary folder cannot remove itself
+    ::rmdir(at(notUtf8).constData());
+}
+
 TEST_F(ScanTest, LocationWithAQuoteIsStoredWithIt)
 {
     QByteArray folder = QFile::encodeName(location.path()) + "/O'Neil";
@@ -381,7 +451,7 @@ TEST_F(ScanTest, RunningOutOfFileHandlesShowsTooManyFilesAndEndsTheScan)
 
     EXPECT_EQ(dialogs.messages(), QStringList{"Too many files."});
     EXPECT_EQ(filesRootSelected, 0);
-    EXPECT_NE(captions.last(), QStringLiteral("TAMBRIX"));
+    EXPECT_EQ(captions.last(), QStringLiteral("TAMBRIX")); // not the last item written
 }
 
 TEST_F(ScanTest, AFailedScanLeavesNoRowOfItsOwnAndWhatWasPendingIsStillSaved)
@@ -424,6 +494,7 @@ TEST_F(ScanTest, AFailedScanLeavesNoRowOfItsOwnAndWhatWasPendingIsStillSaved)
     for (const Cause& cause : causes) {
         SCOPED_TRACE(cause.name);
         dialogs.clear();
+        captions.clear();
         // A record posted and one still being inserted, both waiting in the open transaction.
         const QString posted = QString::number(++pending);
         const QString inserting = QString::number(++pending);
@@ -449,6 +520,8 @@ TEST_F(ScanTest, AFailedScanLeavesNoRowOfItsOwnAndWhatWasPendingIsStillSaved)
             told = QString::fromUtf8(e.what());
         }
         EXPECT_TRUE(told.contains(QLatin1String(cause.told))) << qPrintable(told);
+        // The caption shows the title again, not the last item written.
+        EXPECT_TRUE(captions.isEmpty() || captions.last() == QStringLiteral("TAMBRIX")) << qPrintable(captions.last());
 
         dm->SaveAndOpenTreeDatabase();
         EXPECT_EQ(value(QStringLiteral("select count(*) from treedb where treeid >= %1 or volumeid = %2").arg(v, w)),

@@ -12,6 +12,8 @@
 #include "explorer/window/RecordPages.h"
 
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -249,4 +251,20 @@ TEST_F(UrlSnapshotsTest, DownloadScreenshotLoadsTheAddressStillBeingTyped)
         changed.wait(30000);
     EXPECT_EQ(view->url(), QUrl::fromLocalFile(page));
 #endif
+}
+
+TEST_F(UrlSnapshotsTest, TheBrowserBoxShowsItsWholeCaption)
+{
+    // The narrow box cannot hold its caption on one line: the caption wraps inside it, no word cut.
+    QGroupBox* box = part->gbBrowserAndImage;
+    QLabel* caption = box->findChild<QLabel*>(QStringLiteral("lBrowserAndImage"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("TBrowser and TImage"));
+    EXPECT_TRUE(box->title().isEmpty()) << "a second caption, cut at the box's edge";
+    EXPECT_TRUE(box->rect().contains(caption->geometry()));
+    EXPECT_TRUE(caption->wordWrap());
+    EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
+    for (const QString& word : caption->text().split(QLatin1Char(' ')))
+        EXPECT_LE(caption->fontMetrics().horizontalAdvance(word), caption->contentsRect().width()) << word.toStdString();
+    EXPECT_GE(part->WebBrowser1->y(), caption->geometry().bottom());
 }

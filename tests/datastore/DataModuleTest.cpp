@@ -510,3 +510,49 @@ TEST_F(DataModuleTest, ClosingTheModuleCommitsWorkSinceTheLastCall)
 }
 
 } // namespace
+
+TEST_F(DataModuleTest, EveryKindOfDamagedDatabaseFileIsExplainedBeforeTheEnginesText)
+{
+    // Each damage as the engine reports it; the page size is read from the file's header.
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        std::function<void(QByteArray&, int pageSize)> damage;
+        const char* engine; // the engine's own text, which follows the sentence
+    };
+    const Case cases[] = {
+        {"cut short", "treedb.gdb", [](QByteArray& bytes, int) { bytes.truncate(bytes.size() / 2); },
+         "File size is less than expected"},
+        {"no database", "treedb.gdb", [](QByteArray& bytes, int) { bytes.fill('x'); }, "is not a valid database"},
+        {"a page of the wrong type", "treedb.gdb", [](QByteArray& bytes, int pageSize) { bytes[3 * pageSize] = 7; },
+         "wrong page type"},
+        {"blobs database of the wrong page type", "blobsdb.gdb",
+         [](QByteArray& bytes, int pageSize) { bytes[3 * pageSize] = 7; }, "database file appears corrupt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempData fresh;
+        const QString path = fresh.folder() + QLatin1Char('/') + QLatin1String(c.file);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const int pageSize = static_cast<unsigned char>(bytes[16]) | static_cast<unsigned char>(bytes[17]) << 8;
+        c.damage(bytes, pageSize);
+        file.resize(0);
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+
+        try {
+            TdmMain module(fresh.settings()); // attaches the tree database
+            module.StartDatabases();
+            ADD_FAILURE() << "the damaged file was opened";
+        } catch (const db::DbError& e) {
+            const QString text = e.message();
+            const qsizetype sentence = text.indexOf(QStringLiteral("The database file %1 is damaged or incomplete").arg(path));
+            EXPECT_EQ(sentence, 0) << text.toStdString();
+            EXPECT_GT(text.indexOf(QLatin1String(c.engine)), sentence) << text.toStdString();
+        }
+    }
+}

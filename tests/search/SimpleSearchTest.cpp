@@ -106,8 +106,8 @@ TEST_F(SimpleSearchTest, HitsListedByPathAndCommittedOnlyByCommitAndReopen)
          QStringLiteral("BOOK: DaVO\\Books\\Dune folder\\Dune Messiah")},
         // listed once although two of its columns match
         {QStringLiteral("2001"), QStringLiteral("Dune"), QStringLiteral("BOOK: DaVO\\Books\\SciFi\\Dune")},
-        // a NULL surname makes the name NULL; the path keeps the other parts
-        {QStringLiteral("2006"), QVariant(), QStringLiteral("Contact: DaVO\\Contacts\\Ann  Lee")},
+        // listed by the names it has, the NULL surname left out; the path keeps the other parts
+        {QStringLiteral("2006"), QStringLiteral("Ann Lee"), QStringLiteral("Contact: DaVO\\Contacts\\Ann  Lee")},
         {QStringLiteral("2007"), QStringLiteral("dune.mp3"), QStringLiteral("FILE: DaVO\\Files\\dune.mp3")},
         {QStringLiteral("1002"), QStringLiteral("Dune folder"), QStringLiteral("TREENODE: DaVO\\Books\\Dune folder\\")},
     };
@@ -163,7 +163,7 @@ TEST_F(SimpleSearchTest, CaptionNamesEachHitThenTheTitle)
     ASSERT_FALSE(captions.isEmpty());
     EXPECT_EQ(captions.takeLast(), QStringLiteral("TAMBRIX"));
     captions.sort();
-    EXPECT_EQ(captions, (QStringList{QString(), QStringLiteral("Dune"), QStringLiteral("Dune Messiah"),
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Dune"), QStringLiteral("Dune Messiah"),
                                      QStringLiteral("Dune folder"), QStringLiteral("dune.mp3")}));
 
     search(QStringLiteral("Plus Words"));

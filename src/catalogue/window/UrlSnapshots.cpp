@@ -30,9 +30,15 @@ UrlSnapshots::UrlSnapshots(TForm1* form) : QObject(form), m_form(form)
                              "Download Screenshot");
     aLbButton4 = glyphButton(details, "aLbButton4", QRect(402, 19, 24, 24), "document-save",
                              QStyle::SP_DialogSaveButton, "Save to database");
-    gbBrowserAndImage = placed(new QGroupBox(QStringLiteral("TBrowser and TImage"), details), "gbBrowserAndImage",
-                               QRect(432, 12, 105, 81));
-    WebBrowser1 = placed(new WebBrowser(gbBrowserAndImage), "WebBrowser1", QRect(4, 14, 97, 113));
+    // The box is too narrow for its caption on one line: the caption wraps inside it, above the browser, where a
+    // group box's own title would be cut.
+    gbBrowserAndImage = placed(new QGroupBox(details), "gbBrowserAndImage", QRect(432, 12, 105, 81));
+    lBrowserAndImage = placed(new QLabel(QStringLiteral("TBrowser and TImage"), gbBrowserAndImage), "lBrowserAndImage",
+                              QRect(4, 2, 97, 14));
+    lBrowserAndImage->setWordWrap(true);
+    lBrowserAndImage->setFixedHeight(lBrowserAndImage->heightForWidth(lBrowserAndImage->width()));
+    WebBrowser1 = placed(new WebBrowser(gbBrowserAndImage), "WebBrowser1",
+                         QRect(4, lBrowserAndImage->geometry().bottom() + 2, 97, 113));
     placed(new QLabel(QStringLiteral("Site ScreenShot:"), details), "lEDBImage2", QRect(380, 95, 121, 16));
     EDBImage2 = placed(new widgets::DBImage(details), "EDBImage2", QRect(380, 111, 121, 129));
 

@@ -5,6 +5,7 @@
 
 class PictureImage;
 class QGroupBox;
+class QLabel;
 class QToolButton;
 class TForm1;
 class WebBrowser;
@@ -41,7 +42,8 @@ public:
     // ---- "WWW address", group "Details"
     QToolButton* aLbButton3;      // "Download Screenshot"
     QToolButton* aLbButton4;      // "Save to database"
-    QGroupBox* gbBrowserAndImage; // "TBrowser and TImage"
+    QGroupBox* gbBrowserAndImage; // holds the caption and the browser
+    QLabel* lBrowserAndImage;     // "TBrowser and TImage", wrapped
     WebBrowser* WebBrowser1;
     widgets::DBImage* EDBImage2;
     // ---- "Screenshot"

@@ -546,8 +546,12 @@ void DataSet::insert()
     requireActive();
     if (readOnly())
         raiseDataSetError(displayName(), QStringLiteral("Cannot modify a read-only dataset"));
+    if (beforeInsert)
+        beforeInsert(*this);
     checkBrowseMode();
     startInsert(m_current < 0 ? 0 : m_current);
+    if (afterInsert)
+        afterInsert(*this);
 }
 
 void DataSet::append()
@@ -555,10 +559,14 @@ void DataSet::append()
     requireActive();
     if (readOnly())
         raiseDataSetError(displayName(), QStringLiteral("Cannot modify a read-only dataset"));
+    if (beforeInsert)
+        beforeInsert(*this);
     checkBrowseMode();
     while (fetchOne()) {
     }
     startInsert(static_cast<int>(m_rows.size()));
+    if (afterInsert)
+        afterInsert(*this);
 }
 
 void DataSet::startInsert(int index)

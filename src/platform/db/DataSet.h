@@ -105,6 +105,10 @@ public:
     bool hasRowsBeforeBuffer() const { return m_moreBefore; }
 
     // ---- events
+    /// Called by insert() and append() before anything is done (before the pending edits of the dataset and its
+    /// details are posted); afterInsert once the new row is in insert state.
+    std::function<void(DataSet&)> beforeInsert;
+    std::function<void(DataSet&)> afterInsert;
     std::function<void(DataSet&)> beforePost;
     /// Called once a post has written the row and the bound controls and detail datasets have followed it.
     std::function<void(DataSet&)> afterPost;

@@ -99,25 +99,49 @@ IUtil* util()
 }
 
 namespace {
-bool holdsCode(const ISC_STATUS* vector, ISC_STATUS code)
+
+/// The entries of an error's status vector, first to last, each code with its arguments.
+std::vector<StatusEntry> statusEntries(const ISC_STATUS* vector)
 {
-    for (const ISC_STATUS* p = vector; p && *p != isc_arg_end;) {
-        const ISC_STATUS type = *p++;
-        if (type == isc_arg_gds && *p == code)
-            return true;
-        p += type == isc_arg_cstring ? 2 : 1;
+    std::vector<StatusEntry> entries;
+    for (const ISC_STATUS* at = vector; at && *at != isc_arg_end;) {
+        const ISC_STATUS kind = *at++;
+        QString argument;
+        bool isArgument = true;
+        switch (kind) {
+        case isc_arg_gds:
+            entries.push_back({static_cast<long>(*at++), {}});
+            isArgument = false;
+            break;
+        case isc_arg_cstring: {
+            const auto length = static_cast<qsizetype>(*at++);
+            argument = QString::fromUtf8(reinterpret_cast<const char*>(*at++), length);
+            break;
+        }
+        case isc_arg_string:
+        case isc_arg_interpreted:
+        case isc_arg_sql_state:
+            argument = QString::fromUtf8(reinterpret_cast<const char*>(*at++));
+            break;
+        default: // a number, or a code of the system
+            argument = QString::number(static_cast<long>(*at++));
+            break;
+        }
+        if (isArgument && !entries.empty())
+            entries.back().arguments << argument;
     }
-    return false;
+    return entries;
 }
 
 /// What a lock conflict means, for the user who meets the engine's "deadlock" or "lock time-out".
-QString lockConflictSentence(const ISC_STATUS* vector)
+QString lockConflictSentence(const std::vector<StatusEntry>& entries)
 {
     for (ISC_STATUS code : {isc_lock_timeout, isc_lock_conflict, isc_deadlock, isc_update_conflict})
-        if (holdsCode(vector, code))
-            return QStringLiteral("Another connection to the database is changing the same data and has not ended "
-                                  "its work, or ended it after this work began, so the database refused this change. "
-                                  "Try again once the other connection has finished.\n\n");
+        for (const StatusEntry& entry : entries)
+            if (entry.code == code)
+                return QStringLiteral("Another connection to the database is changing the same data and has not "
+                                      "ended its work, or ended it after this work began, so the database refused "
+                                      "this change. Try again once the other connection has finished.\n\n");
     return {};
 }
 } // namespace
@@ -130,8 +154,9 @@ void raise(const FbException& e)
     int sqlCode = isc_sqlcode(vector);
     char state[6] = {};
     fb_sqlstate(state, vector);
-    throw DbError(lockConflictSentence(vector) + QString::fromUtf8(text).trimmed(), sqlCode,
-                  QString::fromLatin1(state));
+    std::vector<StatusEntry> entries = statusEntries(vector);
+    QString message = lockConflictSentence(entries) + QString::fromUtf8(text).trimmed();
+    throw DbError(message, sqlCode, QString::fromLatin1(state), std::move(entries));
 }
 
 std::vector<FieldDef> describe(IMessageMetadata* meta)

@@ -19,6 +19,8 @@
 #include "TargaReader.h"
 #include "TiffReader.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -69,6 +71,14 @@ const std::vector<std::pair<QString, const PictureFormat*>>& extensionTable()
 
 constexpr qint64 kMaxFileSize = qint64(1) << 31;
 
+/// Opens a picture file for reading: a regular file only, so that a pipe of that name never holds the program.
+void openFile(QFile& file, const QString& path)
+{
+    QString reason;
+    if (!files::openRegularFile(file, path, &reason))
+        throw PictureError("cannot open " + path.toStdString() + ": " + reason.toStdString());
+}
+
 } // namespace
 
 const std::vector<const PictureFormat*>& PictureFormats::contentOrder()
@@ -88,9 +98,8 @@ const PictureFormat* PictureFormats::findByContent(ByteView head)
 
 const PictureFormat* PictureFormats::findByContent(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PictureError("cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
+    QFile file;
+    openFile(file, path);
     std::vector<std::uint8_t> head(kHeadSize);
     const qint64 got = file.read(reinterpret_cast<char*>(head.data()), qint64(head.size()));
     if (got < 0)
@@ -119,9 +128,8 @@ const QStringList& PictureFormats::extensions()
 
 std::vector<std::uint8_t> PictureFormats::readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PictureError("cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
+    QFile file;
+    openFile(file, path);
     const qint64 size = file.size();
     if (size > kMaxFileSize)
         throw PictureError("file too large: " + path.toStdString());
@@ -142,9 +150,8 @@ std::vector<std::uint8_t> PictureFormats::readFile(const QString& path)
 Picture PictureFormats::load(const QString& path, const PictureFormat& format, const ReadOptions& options)
 {
     if (format.readDevice) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw PictureError("cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
+        QFile file;
+        openFile(file, path);
         return format.readDevice(file, options);
     }
     const std::vector<std::uint8_t> data = readFile(path);

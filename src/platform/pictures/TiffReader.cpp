@@ -113,6 +113,44 @@ constexpr std::uint64_t kBandBytes = std::uint64_t(16) << 20;
 
 // ---------------------------------------------------------------- the library's RGBA reading
 
+/// The error of a failed read of rows `row` to `row + count - 1`. A strip or tile of them whose bytes run past the
+/// end of the file is told by the rows it holds, since the library's own text then names a row it has not set
+/// (4294967295 for the first strip); any other failure by the library's text.
+PictureError readError(TIFF* tif, const DeviceFile& file, std::uint32_t row, std::uint32_t count, const char* what)
+{
+    const std::uint64_t end = std::uint64_t(file.device->size());
+    const bool tiled = TIFFIsTiled(tif);
+    std::uint32_t width = 0, height = 0, tileWidth = 0, band = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    if (tiled) {
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    }
+    band = std::clamp<std::uint32_t>(band, 1, std::max<std::uint32_t>(height, 1));
+    std::uint16_t planes = 1;
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    if (planar == PLANARCONFIG_SEPARATE)
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &planes);
+    const std::uint32_t last = std::min(height, row + count);
+    for (std::uint32_t first = row - row % band; first < last; first += band)
+        for (std::uint16_t plane = 0; plane < planes; ++plane)
+            for (std::uint32_t x = 0; x < std::max<std::uint32_t>(width, 1);
+                 x += tiled && tileWidth ? tileWidth : width + 1) {
+                const std::uint32_t strile =
+                    tiled ? TIFFComputeTile(tif, x, first, 0, plane) : TIFFComputeStrip(tif, first, plane);
+                const std::uint64_t offset = TIFFGetStrileOffset(tif, strile);
+                const std::uint64_t bytes = TIFFGetStrileByteCount(tif, strile);
+                if (offset > end || bytes > end - offset)
+                    return PictureError("TIFF error: the file ends within rows " + std::to_string(first) + " to " +
+                                        std::to_string(std::min(height, first + band) - 1));
+            }
+    return PictureError("TIFF error: " + (file.message.empty() ? std::string(what) : file.message));
+}
+
 struct RgbaImageEnd
 {
     void operator()(TIFFRGBAImage* img) const { TIFFRGBAImageEnd(img); }
@@ -152,7 +190,7 @@ void readRgba(TIFF* tif, DeviceFile& file, PictureRows& rows)
         img.row_offset = int(row);
         img.col_offset = 0;
         if (!TIFFRGBAImageGet(&img, raster.data(), width, count))
-            throw PictureError("TIFF error: " + file.message);
+            throw readError(tif, file, row, count, "cannot read the picture");
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint32_t* in = raster.data() + std::size_t(i) * width;
             std::uint8_t* out = rgb.data();
@@ -322,15 +360,16 @@ void readSamples(TIFF* tif, DeviceFile& file, const Samples& s, PictureRows& row
     auto fill = [&](std::vector<std::uint8_t>& buffer, std::uint32_t row, std::uint32_t count, std::uint16_t plane) {
         if (!tiled) {
             const tmsize_t wanted = tmsize_t(rowBytes * count);
-            if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, row, plane), buffer.data(), wanted) < wanted)
-                throw PictureError("TIFF error: " + (file.message.empty() ? std::string("short strip") : file.message));
+            const std::uint32_t strip = TIFFComputeStrip(tif, row, plane);
+            if (TIFFReadEncodedStrip(tif, strip, buffer.data(), wanted) < wanted)
+                throw readError(tif, file, row, count, "short strip");
             return;
         }
         const std::uint64_t tileRowBytes = std::uint64_t(tileWidth) * pixelBytes;
         for (std::uint32_t x = 0; x < width; x += tileWidth) {
-            if (TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x, row, 0, plane), tile.data(), tmsize_t(tile.size())) <
-                0)
-                throw PictureError("TIFF error: " + (file.message.empty() ? std::string("short tile") : file.message));
+            const std::uint32_t tileNumber = TIFFComputeTile(tif, x, row, 0, plane);
+            if (TIFFReadEncodedTile(tif, tileNumber, tile.data(), tmsize_t(tile.size())) < 0)
+                throw readError(tif, file, row, count, "short tile");
             const std::size_t pixels = std::min(tileWidth, width - x);
             for (std::uint32_t r = 0; r < count; ++r)
                 std::memcpy(&buffer[std::size_t(rowBytes * r + x * pixelBytes)], &tile[std::size_t(tileRowBytes * r)],

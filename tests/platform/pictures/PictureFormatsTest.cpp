@@ -624,3 +624,54 @@ TEST_F(PictureFormatsTest, DamagedPngIsRefused)
 }
 
 } // namespace
+
+TEST_F(PictureFormatsTest, ATruncatedTiffNamesTheRowsItCouldNotRead)
+{
+    // 4 x 8 greys in two strips of four rows, cut short by the end of the file in one strip or the other.
+    QByteArray tiff("II");
+    fixtures::putU16le(tiff, 42);
+    fixtures::putU32le(tiff, 8);
+    const quint32 offsets = 8 + 2 + 9 * 12 + 4;
+    const quint32 counts = offsets + 8;
+    const quint32 strips = counts + 8;
+    fixtures::putU16le(tiff, 9);
+    auto entry = [&tiff](int tag, int type, quint32 count, quint32 value) {
+        fixtures::putU16le(tiff, tag);
+        fixtures::putU16le(tiff, type);
+        fixtures::putU32le(tiff, count);
+        fixtures::putU32le(tiff, value);
+    };
+    entry(256, 3, 1, 4);       // width
+    entry(257, 3, 1, 8);       // height
+    entry(258, 3, 1, 8);       // bits per sample
+    entry(259, 3, 1, 1);       // no compression
+    entry(262, 3, 1, 1);       // black is zero
+    entry(273, 4, 2, offsets); // strip offsets
+    entry(277, 3, 1, 1);       // samples per pixel
+    entry(278, 3, 1, 4);       // rows per strip
+    entry(279, 4, 2, counts);  // strip byte counts
+    fixtures::putU32le(tiff, 0);
+    fixtures::putU32le(tiff, strips);
+    fixtures::putU32le(tiff, strips + 16);
+    fixtures::putU32le(tiff, 16);
+    fixtures::putU32le(tiff, 16);
+    tiff.append(QByteArray(16, '\x40'));
+    tiff.append(QByteArray(16, '\x80'));
+    struct Cut
+    {
+        qsizetype missing; // bytes cut from the end of the file
+        const char* told;
+    };
+    for (const Cut& cut : {Cut{10, "rows 4 to 7"}, Cut{26, "rows 0 to 3"}}) {
+        SCOPED_TRACE(cut.told);
+        const QString file = written(QStringLiteral("cut.tif"), tiff.left(tiff.size() - cut.missing));
+        try {
+            readAny(file);
+            ADD_FAILURE() << "no error";
+        } catch (const PictureError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(cut.told), std::string::npos) << text;
+            EXPECT_EQ(text.find("4294967295"), std::string::npos) << text;
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include "platform/richtext/format/DocumentFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/FieldDataLink.h"
+#include "platform/files/RegularFile.h"
 
 #include <QAction>
 #include <QDir>
@@ -160,9 +161,10 @@ bool RVActionsResource::openFile(const QString& path)
 {
     if (!m_editor || m_editor->isReadOnly())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fileError("file.cannotRead", path, file.errorString());
+    QFile file;
+    QString reason;
+    if (!files::openRegularFile(file, path, &reason)) {
+        fileError("file.cannotRead", path, reason);
         return false;
     }
     const QByteArray bytes = file.readAll();

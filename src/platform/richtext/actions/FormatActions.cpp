@@ -8,6 +8,7 @@
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/languages/Languages.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/files/RegularFile.h"
 
 #include <QAction>
 #include <QFile>
@@ -94,9 +95,9 @@ void RVActionsResource::createFormatActions()
         if (!v->withPicture) {
             info.picture.clear();
         } else if (!v->pictureFile.isEmpty()) {
-            QFile file(v->pictureFile);
+            QFile file;
             const PictureData picture =
-                file.open(QIODevice::ReadOnly) ? readPictureData(file.readAll()) : PictureData();
+                files::openRegularFile(file, v->pictureFile) ? readPictureData(file.readAll()) : PictureData();
             if (picture.image.isNull()) {
                 ui::dialogs().showError(
                     languages::text(Language, QStringLiteral("background.unreadable")).arg(v->pictureFile));

@@ -10,6 +10,7 @@
 #include "platform/richtext/languages/Languages.h"
 #include "platform/shell/AddressOpener.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/files/RegularFile.h"
 
 #include <QAction>
 #include <QFile>
@@ -197,9 +198,10 @@ bool RVActionsResource::InsertFile(const QString& fileName)
         ui::dialogs().showError(languages::text(Language, QStringLiteral("insertfile.error")).arg(fileName, why));
         return false;
     };
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
+    QFile file;
+    QString reason;
+    if (!files::openRegularFile(file, fileName, &reason))
+        return refuse(reason);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());

@@ -9,6 +9,7 @@
 #include "platform/widgets/FieldDataLink.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/files/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -392,8 +393,8 @@ void DBRichViewEdit::insertPicture(const QImage& picture)
 
 bool DBRichViewEdit::insertPictureFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!files::openRegularFile(file, path))
         return false;
     const PictureData picture = readPictureData(file.readAll());
     if (picture.image.isNull())

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/languages/Languages.h"
 #include "platform/richtext/model/DocumentModel.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,8 +96,8 @@ std::optional<QByteArray> pictureBytes(const QString& name, const QString& folde
             return std::nullopt;
         path = QDir(folder).filePath(path);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!files::openRegularFile(file, path))
         return std::nullopt;
     return file.readAll();
 }
