@@ -1,6 +1,7 @@
 #include "CharacterLimit.h"
 
 #include "platform/db/TextLength.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -33,7 +34,7 @@ public:
     }
 
     State validate(QString& input, int& pos) const override
-    {
+    try {
         qsizetype excess = db::textSize(input, m_unit) - m_size;
         if (excess <= 0)
             return Acceptable;
@@ -50,6 +51,9 @@ public:
         if (excess > 0)
             input.truncate(db::indexAfterSize(input, m_size, m_unit));
         return Acceptable;
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return Invalid;
     }
 
 private:

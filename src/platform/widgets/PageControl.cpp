@@ -1,5 +1,7 @@
 #include "PageControl.h"
 
+#include "platform/ui/HandlerGuard.h"
+
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -39,7 +41,7 @@ void PageControl::setTabsVisible(bool visible)
 }
 
 void PageControl::keyPressEvent(QKeyEvent* event)
-{
+try {
     // Ctrl+PgDn and Ctrl+PgUp switch pages as Ctrl+Tab and Ctrl+Shift+Tab do, wrapping at the ends.
     const bool pageKey = event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp;
     if (pageKey && (event->modifiers() & Qt::ControlModifier) && count() > 1) {
@@ -49,6 +51,8 @@ void PageControl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTabWidget::keyPressEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void PageControl::onCurrentChanged(int)

@@ -51,6 +51,23 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, column)).center());
     }
 
+    /// A grid over two files with "big", which the size field refuses, typed into the first row's size cell.
+    struct RefusedCell
+    {
+        db::Table& table;
+        widgets::DBGrid* grid;
+        QLineEdit* editor;
+    };
+    RefusedCell refusedSizeTyped()
+    {
+        addFiles(2);
+        db::Table& t = files();
+        widgets::DBGrid* g = makeGrid(t);
+        clickRow(g, 0, 1);
+        typeIntoCell(g, QStringLiteral("big"));
+        return {t, g, qobject_cast<QLineEdit*>(QApplication::focusWidget())};
+    }
+
     /// Types into the current cell: the first key opens the cell's editor, the others go to it.
     void typeIntoCell(widgets::DBGrid* g, const QString& text)
     {
@@ -115,12 +132,9 @@ TEST_F(BoundGrid, ACellEditedInPlaceIsPostedWhenTheRowIsLeft)
 
 TEST_F(BoundGrid, ACellValueTheFieldRefusesKeepsTheCellOpenAndTheRowInEditState)
 {
-    addFiles(2);
-    db::Table& t = files();
-    widgets::DBGrid* g = makeGrid(t);
-    clickRow(g, 0, 1);
-    typeIntoCell(g, QStringLiteral("big"));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const RefusedCell cell = refusedSizeTyped();
+    db::Table& t = cell.table;
+    QLineEdit* editor = cell.editor;
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -218,4 +232,16 @@ TEST_F(BoundGrid, DateCellsShowAndReadTheWholeYearInEveryLocale)
         }
     }
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(BoundGrid, ACellValueTheFieldRefusesWhenQtCommitsTheCellIsShownAndRaisesNothingIntoQt)
+{
+    const RefusedCell cell = refusedSizeTyped();
+    ASSERT_NE(cell.editor, nullptr);
+
+    // As Qt's commitData() does when the view moves on.
+    widgets::DBGrid* g = cell.grid;
+    EXPECT_NO_THROW(g->itemDelegate()->setModelData(cell.editor, g->model(), g->currentIndex()));
+    EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("'big' is not a valid integer value")}));
+    EXPECT_EQ(cell.table.fieldByName(QStringLiteral("FILESIZE"))->asString(), QStringLiteral("10"));
 }
