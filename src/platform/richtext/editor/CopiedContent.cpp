@@ -32,6 +32,7 @@ public:
             setData(stored, DocumentFormat::write(DocumentFormat::capture(*m_part, table, {})));
             m_offered << stored;
         } catch (const DocumentError&) {
+            // Beyond what the stored format takes: offered in the other forms alone.
         }
         m_offered << QStringLiteral("text/html") << QStringLiteral("text/plain");
     }
