@@ -423,6 +423,15 @@ try {
     moveDataSetTo(current.row());
 } catch (...) {
     ui::reportCaught(ui::Report::Now);
+    // The dataset stayed where it was (a record it could not post): once Qt has done with the user's move, which
+    // goes on to select the row it moved to, the grid shows the dataset's row again, selected.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            selectionModel()->clearCurrentIndex();
+            followDataSet();
+        },
+        Qt::QueuedConnection);
 }
 
 void DBGrid::moveDataSetTo(int row)

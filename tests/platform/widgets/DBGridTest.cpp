@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <stdexcept>
+
 namespace {
 
 class BoundGrid : public TreeTables
@@ -244,4 +246,34 @@ TEST_F(BoundGrid, ACellValueTheFieldRefusesWhenQtCommitsTheCellIsShownAndRaisesN
     EXPECT_NO_THROW(g->itemDelegate()->setModelData(cell.editor, g->model(), g->currentIndex()));
     EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("'big' is not a valid integer value")}));
     EXPECT_EQ(cell.table.fieldByName(QStringLiteral("FILESIZE"))->asString(), QStringLiteral("10"));
+}
+
+TEST_F(BoundGrid, AMoveTheDataSetRefusesIsShownAndTheGridStaysOnTheDataSetsRow)
+{
+    addFiles(3);
+    db::Table& t = files();
+    widgets::DBGrid* g = makeGrid(t);
+    t.beforePost = [](db::DataSet&) { throw std::runtime_error("The record cannot be posted."); };
+    clickRow(g, 0, 0);
+    t.edit();
+    t.fieldByName(QStringLiteral("FILENAME"))->setAsString(QStringLiteral("changed"));
+    auto selectedRows = [g] {
+        QList<int> rows;
+        for (const QModelIndex& index : g->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
+
+    // A click on another row, and a move as Qt's own key handling makes it.
+    clickRow(g, 2, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.currentIndex(), 0);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(selectedRows(), QList<int>({0}));
+    EXPECT_NO_THROW(g->selectionModel()->setCurrentIndex(g->model()->index(1, 0), QItemSelectionModel::NoUpdate));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(selectedRows(), QList<int>({0}));
+    EXPECT_EQ(dialogs.errors(), QStringList(2, QStringLiteral("The record cannot be posted.")));
+    EXPECT_EQ(t.state(), db::DataSetState::Edit);
 }
