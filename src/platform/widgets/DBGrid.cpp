@@ -417,6 +417,10 @@ void DBGrid::followDataSet()
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 try {
+    // A cell left open by a move to another row (a key the cell's editor does not take) gives its text to its field
+    // before Qt closes it: a text the field refuses keeps the cell open and the grid on its row.
+    if (QWidget* editor = previous.isValid() && previous.row() != current.row() ? indexWidget(previous) : nullptr)
+        static_cast<DBGridDelegate*>(itemDelegateForIndex(previous))->writeCell(editor, model(), previous);
     QTableView::currentChanged(current, previous);
     if (m_following || !current.isValid() || (previous.isValid() && previous.row() == current.row()))
         return;

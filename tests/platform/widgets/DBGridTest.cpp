@@ -277,3 +277,18 @@ TEST_F(BoundGrid, AMoveTheDataSetRefusesIsShownAndTheGridStaysOnTheDataSetsRow)
     EXPECT_EQ(dialogs.errors(), QStringList(2, QStringLiteral("The record cannot be posted.")));
     EXPECT_EQ(t.state(), db::DataSetState::Edit);
 }
+
+TEST_F(BoundGrid, ACellValueTheFieldRefusesKeepsTheCellOpenWhenAKeyMovesToAnotherRow)
+{
+    const RefusedCell cell = refusedSizeTyped();
+    QTest::keyClick(cell.editor, Qt::Key_Down);
+    QCoreApplication::processEvents();
+
+    ASSERT_FALSE(dialogs.errors().isEmpty());
+    EXPECT_EQ(dialogs.errors().last(), QStringLiteral("'big' is not a valid integer value"));
+    EXPECT_EQ(cell.table.state(), db::DataSetState::Edit);
+    EXPECT_EQ(cell.table.currentIndex(), 0);
+    EXPECT_EQ(cell.grid->currentIndex().row(), 0);
+    EXPECT_TRUE(cell.editor->isVisible());
+    EXPECT_EQ(cell.editor->text(), QStringLiteral("big"));
+}
