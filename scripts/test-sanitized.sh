@@ -7,13 +7,15 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 folder=build-sanitized
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# GCC's undefined-behaviour set leaves out float-cast-overflow (a floating-point value converted to an integer type
+# that cannot hold it): named here, so that such a conversion of a value that comes in fails the run.
+flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # -O1 keeps the instrumented run quick and its reports readable.
 cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow" \
     > "$folder-configure.log" 2>&1 || { cat "$folder-configure.log"; exit 1; }
 rm -f "$folder-configure.log"
 

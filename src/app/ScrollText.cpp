@@ -1,5 +1,7 @@
 #include "ScrollText.h"
 
+#include "platform/ui/HandlerGuard.h"
+
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -32,29 +34,37 @@ void ScrollText::step()
 }
 
 void ScrollText::paintEvent(QPaintEvent*)
-{
+try {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(QRect(0, m_offset, width(), textHeight()), Qt::AlignHCenter | Qt::TextWordWrap, m_text);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void ScrollText::showEvent(QShowEvent* event)
-{
+try {
     QWidget::showEvent(event);
     // Scrolling costs nothing while the page is hidden.
     m_timer.start(kStepMilliseconds, this);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void ScrollText::hideEvent(QHideEvent* event)
-{
+try {
     m_timer.stop();
     QWidget::hideEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void ScrollText::timerEvent(QTimerEvent* event)
-{
+try {
     if (event->timerId() == m_timer.timerId())
         step();
     else
         QWidget::timerEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }

@@ -365,17 +365,19 @@ void TForm1::ConnectHandlers()
 // ---------------------------------------------------------------- the window's events
 
 void TForm1::showEvent(QShowEvent* event)
-{
+try {
     QWidget::showEvent(event);
     // Restoring from the taskbar shows the window again; the first show alone opens the databases.
     if (m_formShowDone)
         return;
     m_formShowDone = true;
     ui::guarded([this] { FormShow(this); });
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
-{
+try {
     // The text editor window hands what was typed there to the record before the commit, and goes with
     // this window: the program ends with it, and nothing typed later lands in another record.
     if (EditTexts)
@@ -388,6 +390,9 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
+    event->ignore();
 }
 
 void TForm1::FormCreate(QObject*)

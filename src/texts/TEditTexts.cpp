@@ -390,19 +390,24 @@ void TEditTexts::SetShortcuts()
 // ---------------------------------------------------------------- window events
 
 bool TEditTexts::event(QEvent* event)
-{
+try {
     // The status bar is one simple panel with the hint of the control under the mouse.
     if (event->type() == QEvent::StatusTip) {
         StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QWidget::event(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
+    return true;
 }
 
 void TEditTexts::resizeEvent(QResizeEvent* event)
-{
+try {
     QWidget::resizeEvent(event);
     FormResize(this);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void TEditTexts::FormResize(QObject*)
@@ -419,7 +424,7 @@ void TEditTexts::FormResize(QObject*)
 }
 
 void TEditTexts::showEvent(QShowEvent* event)
-{
+try {
     QWidget::showEvent(event);
     if (m_shownBefore)
         return;
@@ -430,12 +435,16 @@ void TEditTexts::showEvent(QShowEvent* event)
     FontComboBusy = true;
     cmbFontSize->setFontName(RVStyle1->textStyle(FullDBRVE->currentTextStyleNo()).FontName);
     FontComboBusy = false;
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void TEditTexts::closeEvent(QCloseEvent* event)
-{
+try {
     ui::guarded([this] { FormClose(this); });
     event->accept();
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void TEditTexts::FormClose(QObject*)

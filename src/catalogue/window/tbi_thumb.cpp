@@ -1,5 +1,7 @@
 #include "tbi_thumb.h"
 
+#include "platform/ui/HandlerGuard.h"
+
 #include <QPainter>
 
 tbi_thumb::tbi_thumb(QWidget* parent) : QWidget(parent)
@@ -19,7 +21,7 @@ void tbi_thumb::setPic(const JpegPicture& picture)
 }
 
 void tbi_thumb::paintEvent(QPaintEvent*)
-{
+try {
     QPainter painter(this);
     const QRect r = rect();
     if (fmypic.hasImage()) {
@@ -39,4 +41,6 @@ void tbi_thumb::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(QPoint(right, top), QPoint(right, bottom)), Qt::white);
         painter.fillRect(QRect(QPoint(left, bottom), QPoint(right, bottom)), Qt::white);
     }
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }

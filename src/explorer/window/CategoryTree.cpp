@@ -186,7 +186,7 @@ void CategoryTree::walkEnded()
 }
 
 bool CategoryTree::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     // A click or key made while the command ran (commit-and-reopen takes its time) is handed over by the window
     // system ahead of the keys the command posted: it would act on the category root the walk starts from, on
     // a record of another folder or on none. The walk's own keys are posted, never spontaneous.
@@ -206,6 +206,9 @@ bool CategoryTree::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
+    return true;
 }
 
 void CategoryTree::finishWalks()

@@ -1,6 +1,7 @@
 #include "CharacterLimit.h"
 
 #include "platform/db/TextLength.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -36,7 +37,7 @@ public:
     void allow(const QString& text) { m_room = std::max<qsizetype>(m_size, db::textSize(text, m_unit)); }
 
     State validate(QString& input, int& pos) const override
-    {
+    try {
         qsizetype excess = db::textSize(input, m_unit) - m_room;
         if (excess <= 0) {
             keep(input);
@@ -56,6 +57,9 @@ public:
             input.truncate(db::indexAfterSize(input, m_room, m_unit));
         keep(input);
         return Acceptable;
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return Invalid;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/db/DateText.h"
 #include "platform/db/Field.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -78,10 +79,13 @@ void DBDateEdit::storeField(db::Field* field)
 }
 
 bool DBDateEdit::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     if (watched == m_edit && event->type() == QEvent::FocusOut)
         storeOnLeaving(m_edit, static_cast<QFocusEvent*>(event));
     return QWidget::eventFilter(watched, event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
+    return true;
 }
 
 } // namespace widgets

@@ -3,6 +3,7 @@
 #include "CharacterLimit.h"
 
 #include "platform/db/Field.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QFocusEvent>
 
@@ -27,9 +28,11 @@ void DBEdit::storeField(db::Field* field)
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
-{
+try {
     QLineEdit::focusOutEvent(event);
     storeOnLeaving(this, event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 } // namespace widgets

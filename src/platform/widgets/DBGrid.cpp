@@ -7,6 +7,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/GuardedApplication.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -43,7 +44,7 @@ public:
     }
 
     QVariant data(const QModelIndex& index, int role) const override
-    {
+    try {
         db::Field* field = m_grid->columnField(index.column());
         if (!field)
             return {};
@@ -53,23 +54,32 @@ public:
             field->kind() != db::FieldKind::Blob && field->kind() != db::FieldKind::Date)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return {};
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
+    try {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
             section >= static_cast<int>(m_grid->m_columns.size()))
             return QAbstractTableModel::headerData(section, orientation, role);
         const DBGrid::Column& column = m_grid->m_columns[section];
         return column.title.isEmpty() ? column.field : column.title;
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return {};
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
+    try {
         Qt::ItemFlags flags = QAbstractTableModel::flags(index);
         if (!m_grid->m_readOnly && m_grid->columnField(index.column()))
             flags |= Qt::ItemIsEditable;
         return flags;
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return {};
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
@@ -85,13 +95,16 @@ public:
     }
 
     bool canFetchMore(const QModelIndex& parent) const override
-    {
+    try {
         db::DataSet* ds = m_grid->dataSet();
         return !parent.isValid() && ds && ds->active() && (ds->bufferedCount() > m_rows || ds->canFetchMore());
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return false;
     }
 
     void fetchMore(const QModelIndex& parent) override
-    {
+    try {
         db::DataSet* ds = m_grid->dataSet();
         if (parent.isValid() || !ds || !ds->active())
             return;
@@ -104,6 +117,8 @@ public:
             m_rows = count;
             endInsertRows();
         }
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
     }
 
     /// The dataset's rows may have changed in any way: the grid shows them anew.
@@ -152,7 +167,7 @@ public:
     explicit DBGridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
+    try {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         db::Field* field = m_grid->columnField(index.column());
@@ -165,10 +180,13 @@ public:
                 ds->edit();
         });
         return editor;
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return nullptr;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
+    try {
         // What the user typed stays in the cell while the row is shown anew.
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (line && line->isModified())
@@ -177,10 +195,12 @@ public:
             showLimitedText(line, index.data(Qt::EditRole).toString());
         else
             QStyledItemDelegate::setEditorData(editor, index);
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
     }
 
     bool eventFilter(QObject* object, QEvent* event) override
-    {
+    try {
         // Leaving the cell (Tab, Enter, the focus going elsewhere) writes its text into the field here, before
         // the view's own handling: a text the field refuses must not unwind through the view's commit, which
         // would stop committing any cell of the grid afterwards.
@@ -191,7 +211,7 @@ public:
             return false;
         if (editor && leavesCell(editor, event)) {
             try {
-                setModelData(editor, m_grid->model(), m_grid->currentIndex());
+                writeCell(editor, m_grid->model(), m_grid->currentIndex());
             } catch (...) {
                 // The text stays in the open cell for the user to correct, and so does the focus; the click that
                 // took it away does nothing more.
@@ -201,9 +221,20 @@ public:
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
+    } catch (...) {
+        ui::reportCaught(ui::Report::Now);
+        return true;
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    try {
+        writeCell(editor, model, index);
+    } catch (...) {
+        ui::reportCaught(ui::Report::Now);
+    }
+
+    /// Writes the cell's text into its field, as Qt's setModelData() does; the grid's own callers see a refusal.
+    void writeCell(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line || !line->isModified())
@@ -344,7 +375,7 @@ void DBGrid::updateRecord()
         return;
     const QModelIndex cell = currentIndex();
     if (QWidget* editor = indexWidget(cell))
-        itemDelegateForIndex(cell)->setModelData(editor, model(), cell);
+        static_cast<DBGridDelegate*>(itemDelegateForIndex(cell))->writeCell(editor, model(), cell);
 }
 
 void DBGrid::closeCellLeftBehind()
@@ -365,7 +396,7 @@ void DBGrid::closeCellLeftBehind()
     if (sameRow && ds->bufferedCount() == m_model->rowCount())
         return;
     if (sameRow)
-        itemDelegateForIndex(cell)->setModelData(editor, model(), cell);
+        static_cast<DBGridDelegate*>(itemDelegateForIndex(cell))->writeCell(editor, model(), cell);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
@@ -394,11 +425,26 @@ void DBGrid::followDataSet()
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
+try {
+    // A cell left open by a move to another row (a key the cell's editor does not take) gives its text to its field
+    // before Qt closes it: a text the field refuses keeps the cell open and the grid on its row.
+    if (QWidget* editor = previous.isValid() && previous.row() != current.row() ? indexWidget(previous) : nullptr)
+        static_cast<DBGridDelegate*>(itemDelegateForIndex(previous))->writeCell(editor, model(), previous);
     QTableView::currentChanged(current, previous);
     if (m_following || !current.isValid() || (previous.isValid() && previous.row() == current.row()))
         return;
     moveDataSetTo(current.row());
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
+    // The dataset stayed where it was (a record it could not post): once Qt has done with the user's move, which
+    // goes on to select the row it moved to, the grid shows the dataset's row again, selected.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            selectionModel()->clearCurrentIndex();
+            followDataSet();
+        },
+        Qt::QueuedConnection);
 }
 
 void DBGrid::moveDataSetTo(int row)

@@ -4,6 +4,7 @@
 #include "platform/pictures/BmpReader.h"
 #include "platform/pictures/JpegCodec.h"
 #include "platform/pictures/PictureError.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QPainter>
 
@@ -45,7 +46,7 @@ void DBImage::displayField(db::Field* field)
 void DBImage::storeField(db::Field*) {}
 
 void DBImage::paintEvent(QPaintEvent* event)
-{
+try {
     QFrame::paintEvent(event);
     if (m_picture.isNull())
         return;
@@ -60,6 +61,8 @@ void DBImage::paintEvent(QPaintEvent* event)
         painter.setClipRect(area);
         painter.drawImage(placed.topLeft(), m_picture);
     }
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 } // namespace widgets

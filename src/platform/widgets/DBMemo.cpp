@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/TextLength.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -34,9 +35,11 @@ void DBMemo::storeField(db::Field* field)
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* event)
-{
+try {
     QPlainTextEdit::focusOutEvent(event);
     storeOnLeaving(this, event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 namespace {
@@ -84,7 +87,7 @@ bool DBMemo::insertWhatFits(const QString& text)
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event)
-{
+try {
     QString typed;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         typed = QStringLiteral("\n");
@@ -95,10 +98,12 @@ void DBMemo::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void DBMemo::inputMethodEvent(QInputMethodEvent* event)
-{
+try {
     const QString committed = event->commitString();
     const qsizetype fits = room();
     if (committed.isEmpty() || db::textSize(committed, m_unit) <= fits) {
@@ -109,14 +114,18 @@ void DBMemo::inputMethodEvent(QInputMethodEvent* event)
     shortened.setCommitString(db::leftOfSize(committed, fits, m_unit), event->replacementStart(),
                               event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&shortened);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void DBMemo::insertFromMimeData(const QMimeData* source)
-{
+try {
     // A paste or a drop: the text as the plain-text editor would insert it.
     if (source->hasText() && insertWhatFits(source->text()))
         return;
     QPlainTextEdit::insertFromMimeData(source);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 } // namespace widgets

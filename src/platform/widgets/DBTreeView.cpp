@@ -384,8 +384,8 @@ template <typename Work> void DBTreeView::reported(Work&& work)
     // window framework's event delivery, which does not clean up after it.
     try {
         settled(std::forward<Work>(work));
-    } catch (const std::exception& error) {
-        ui::handleException(error);
+    } catch (...) {
+        ui::reportCaught(ui::Report::Now);
     }
 }
 
@@ -413,15 +413,17 @@ void DBTreeView::onDataChanged()
 }
 
 void DBTreeView::updateGeometries()
-{
+try {
     const int width = viewport()->width();
     if (header()->minimumSectionSize() != width)
         header()->setMinimumSectionSize(width);
     QTreeWidget::updateGeometries();
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void DBTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
-{
+try {
     QTreeWidget::scrollTo(index, hint);
     // The column is wider than the view once nodes lie deep: show the node's own start, with one step of its
     // parent's indent before it, rather than the column's start.
@@ -431,10 +433,12 @@ void DBTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
     const int left = rect.left() - indentation();
     if (left < 0 || rect.left() + std::min(rect.width(), viewport()->width() / 2) > viewport()->width())
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void DBTreeView::mousePressEvent(QMouseEvent* event)
-{
+try {
     // A right click opens the menu and leaves the selection alone.
     if (event->button() == Qt::RightButton) {
         event->accept();
@@ -442,23 +446,29 @@ void DBTreeView::mousePressEvent(QMouseEvent* event)
     }
     m_leftPress = event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) != nullptr;
     QTreeWidget::mousePressEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void DBTreeView::mouseReleaseEvent(QMouseEvent* event)
-{
+try {
     bool click = m_leftPress && event->button() == Qt::LeftButton;
     m_leftPress = false;
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     QTreeWidget::mouseReleaseEvent(event);
     if (click && item && item == currentItem())
         emit nodeClicked();
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void DBTreeView::contextMenuEvent(QContextMenuEvent* event)
-{
+try {
     if (m_menu)
         m_menu->popup(event->globalPos());
     event->accept();
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 NodeFollower::NodeFollower(DBTreeView* tree, std::function<void()> follow, std::function<void()> showPage)

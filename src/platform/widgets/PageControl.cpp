@@ -1,5 +1,7 @@
 #include "PageControl.h"
 
+#include "platform/ui/HandlerGuard.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -54,7 +56,7 @@ bool PageControl::focusLeavesPage()
 }
 
 void PageControl::keyPressEvent(QKeyEvent* event)
-{
+try {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool tabKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     const bool pageKey = event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp;
@@ -70,6 +72,8 @@ void PageControl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTabWidget::keyPressEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void PageControl::onCurrentChanged(int)

@@ -1,4 +1,5 @@
 #include "WebBrowser.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -186,8 +187,10 @@ bool WebBrowser::frameShowsView(const QImage& frame, QSize viewSize)
 }
 
 void WebBrowser::resizeEvent(QResizeEvent* event)
-{
+try {
     QWidget::resizeEvent(event);
     if (m_view)
         m_view->setGeometry(rect());
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }

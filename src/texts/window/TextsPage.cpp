@@ -224,10 +224,13 @@ void TextsPage::BindDataControls()
 }
 
 bool TextsPage::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     if (watched == m_form && event->type() == QEvent::Show)
         BindDataControls();
     return QObject::eventFilter(watched, event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
+    return false;
 }
 
 void TextsPage::InitTextEditor()

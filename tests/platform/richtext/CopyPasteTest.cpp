@@ -1,6 +1,7 @@
 #include "ActionsFixture.h"
 
 #include "platform/richtext/dialogs/ScriptedEditorDialogs.h"
+#include "platform/richtext/model/DocumentLimits.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -201,4 +202,43 @@ TEST_F(CopyPasteTest, ASelectionWithAHorizontalLineComesInWhole)
             shown += item->kind == ItemKind::HLine ? QStringLiteral("<line>") : item->text;
         EXPECT_TRUE(shown.endsWith(QLatin1String("before<line>after"))) << shown.toStdString();
     }
+}
+
+TEST_F(CopyPasteTest, ASelectionTheStoredFormatDoesNotTakeIsOfferedInTheFormsThatCanBeMade)
+{
+    // Tables one level deeper than the stored format takes, put there past the editor's own checks.
+    Source source;
+    QTextCursor cursor(source.editor.document());
+    for (int level = 0; level <= limits::kMaxNesting; ++level)
+        cursor = cursor.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition();
+    cursor.insertText(QStringLiteral("core"));
+    source.editor.selectAll();
+    actions.setEditor(&source.editor);
+    actions.rvActionCopy1->trigger();
+    actions.setEditor(&editor);
+    messages.clear();
+
+    // Another program asks for every form offered, as a clipboard manager does at once; and for the stored form.
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->formats().contains(QLatin1String(DocumentFormat::kMimeType)));
+    EXPECT_FALSE(copied->formats().isEmpty());
+    for (const QString& form : copied->formats()) {
+        SCOPED_TRACE(form.toStdString());
+        QByteArray bytes;
+        EXPECT_NO_THROW(bytes = copied->data(form));
+        EXPECT_TRUE(bytes.contains("core"));
+    }
+    QByteArray stored;
+    EXPECT_NO_THROW(stored = copied->data(QLatin1String(DocumentFormat::kMimeType)));
+    EXPECT_TRUE(stored.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(' ').toStdString();
+
+    // Pasted here, it is refused by the limit it goes beyond, and the text stays as it was.
+    const QByteArray before = editor.saveDocument();
+    actions.rvActionPaste1->trigger();
+    ASSERT_EQ(messages.errors().size(), 1);
+    EXPECT_TRUE(messages.errors()[0].contains(QLatin1String("4 deep"))) << messages.errors()[0].toStdString();
+    EXPECT_EQ(editor.saveDocument(), before);
 }

@@ -181,14 +181,14 @@ TEST(DocumentFormatTest, ReadingIntoAnEditorMergesTheStylesAndKeepsTheContents)
 
 TEST(DocumentFormatTest, WhatTheEditorsCanMakeIsReadBack)
 {
-    // The bars enforce no range on sizes and the actions none on indents: such styles still read back.
+    // Sizes beyond the size boxes' range and indents beyond the range of indents read back within them.
     RichDocument d = sample();
     for (int size : {0, -3, 5000})
         d.styles.TextStyles.push_back(font("odd", "Arial", size, 0, 0));
     d.styles.ParaStyles[1].LeftIndent = 250000;
     const RichDocument back = DocumentFormat::read(DocumentFormat::write(d));
-    EXPECT_EQ(back.styles.TextStyles[3].Size, 0);
-    EXPECT_EQ(back.styles.TextStyles[5].Size, 5000);
+    EXPECT_EQ(back.styles.TextStyles[3].Size, limits::kMinFontSize);
+    EXPECT_EQ(back.styles.TextStyles[5].Size, limits::kMaxFontSize);
     EXPECT_EQ(back.styles.ParaStyles[1].LeftIndent, limits::kMaxLength); // an indent within the range of indents
     // Shown within what a font can take.
     EXPECT_EQ(back.styles.charFormat(3).fontPointSize(), 1);

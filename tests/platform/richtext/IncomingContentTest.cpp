@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDataStream>
 #include <QDir>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextFragment>
 #include <QTextList>
 
+#include <algorithm>
 #include <functional>
 
 using namespace richtext;
@@ -168,6 +170,24 @@ TEST_F(IncomingContentTest, ValuesOutOfRangeComeInWithinItAndTheTextLoadsAgain)
          limits::kMaxLength},
         {"<table><tr><td style='padding:2000px'>wide</td></tr></table>",
          [](auto& d, auto&) { return storedTable(d)->cells.at(0).info.Padding; }, limits::kMaxLine},
+        // Lengths beyond what a whole number holds, and sizes beyond the size boxes' range.
+        {"<table width=1e20><tr><td>wide</td></tr></table>", [&](auto& d, auto& p) { return table(d, p).Width; },
+         limits::kMaxLength},
+        {"<table border=1e20 cellspacing=3><tr><td>wide</td></tr></table>",
+         [&](auto& d, auto& p) { return table(d, p).BorderWidth; }, limits::kMaxLine},
+        {"<p>first</p><p style='margin-left:1e20px'>wide</p><p>last</p>",
+         [&](auto& d, auto& p) { return para(d, p).LeftIndent; }, limits::kMaxLength},
+        {"<p>first</p><p style='text-indent:-1e20px'>wide</p><p>last</p>",
+         [&](auto& d, auto& p) { return para(d, p).FirstIndent; }, -limits::kMaxLength},
+        {"<p>first</p><p style='letter-spacing:-1e20px'>wide</p><p>last</p>",
+         [&](auto& d, auto& p) { return text(d, p).CharSpacing; }, -limits::kMaxLine},
+        {"<p>first</p><p style='font-size:99999pt'>wide</p><p>last</p>",
+         [&](auto& d, auto& p) { return text(d, p).Size; }, limits::kMaxFontSize},
+        {"<p>first</p><p style='font-size:1e20pt'>wide</p><p>last</p>",
+         [&](auto& d, auto& p) { return text(d, p).Size; }, limits::kMaxFontSize},
+        {"<p>first</p><p>wide<img width=1e20 height=2 src='data:image/png;base64,"
+         "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGP4z8AARAwQCgAf7gP9i18U1AAAAABJRU5ErkJggg=='></p>",
+         [](auto&, auto& p) { return p.items.at(1).width; }, kMaxPictureSide},
     };
     // A paragraph of its own: a paragraph pasted into another takes that one's formatting.
     for (const Way& way : ways())
@@ -186,6 +206,85 @@ TEST_F(IncomingContentTest, ValuesOutOfRangeComeInWithinItAndTheTextLoadsAgain)
             const DocumentParagraph* wideAgain = paragraphWith(again.paragraphs, QStringLiteral("wide"));
             ASSERT_NE(wideAgain, nullptr);
             EXPECT_EQ(c.value(again, *wideAgain), c.expected);
+        }
+}
+
+TEST_F(IncomingContentTest, SizesOfStoredTextsComeInWithinTheSizeBoxesRange)
+{
+    // A stored text of one paragraph "sized" in a style of a given size, as a writer that kept no range wrote it: the
+    // size is put in after writing, where it follows the style's font name.
+    auto storedWithSize = [](qint32 size) {
+        RVStyle style;
+        DBRichViewEdit source;
+        source.setRVStyle(&style);
+        FontInfo marked;
+        marked.FontName = QStringLiteral("SizeMark");
+        QTextCursor(source.document())
+            .insertText(QStringLiteral("sized"), style.charFormat(style.findOrAddTextStyle(marked, 0)));
+        auto serialised = [](qint32 value) {
+            QByteArray bytes;
+            QDataStream s(&bytes, QIODevice::WriteOnly);
+            s.setVersion(QDataStream::Qt_6_0);
+            s << QStringLiteral("SizeMark") << value;
+            return bytes;
+        };
+        QByteArray stored = source.saveDocument();
+        const qsizetype at = stored.indexOf(serialised(marked.Size));
+        EXPECT_GE(at, 0);
+        return stored.replace(at, serialised(marked.Size).size(), serialised(size));
+    };
+    auto ownData = [](const QByteArray& stored) {
+        auto data = std::make_unique<QMimeData>();
+        // As a copy in an editor offers it, with its HTML for other programs.
+        data->setData(QLatin1String(DocumentFormat::kMimeType), stored);
+        data->setHtml(QStringLiteral("<p>sized</p>"));
+        return data;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const QByteArray&)> bring;
+    } ways[] = {
+        {"File > Open", [&](auto& stored) { actions.openFile(write(QStringLiteral("sized.tbxt"), stored)); }},
+        {"Insert File", [&](auto& stored) { actions.InsertFile(write(QStringLiteral("sized.tbxt"), stored)); }},
+        {"Paste",
+         [&](auto& stored) {
+             QApplication::clipboard()->setMimeData(ownData(stored).release());
+             actions.rvActionPaste1->trigger();
+         }},
+        {"Paste Special, formatted",
+         [&](auto& stored) {
+             QApplication::clipboard()->setMimeData(ownData(stored).release());
+             actions.pasteAs(PasteKind::Formatted);
+         }},
+        {"drop", [&](auto& stored) { drop(*ownData(stored)); }},
+    };
+    const struct
+    {
+        qint32 size;
+        int expected;
+    } sizes[] = {
+        {2147483647, limits::kMaxFontSize}, {-2147483647 - 1, limits::kMinFontSize}, {0, limits::kMinFontSize}};
+    for (const auto& way : ways)
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(way.name);
+            SCOPED_TRACE(size.size);
+            restart();
+            way.bring(storedWithSize(size.size));
+            EXPECT_TRUE(messages.messages().isEmpty() && messages.errors().isEmpty());
+            const RichDocument back = storedAndRead();
+            const DocumentParagraph* sized = paragraphWith(back.paragraphs, QStringLiteral("sized"));
+            ASSERT_NE(sized, nullptr);
+            // Inserted, it joins the paragraph at the caret.
+            const auto item = std::find_if(sized->items.begin(), sized->items.end(), [](const DocumentItem& i) {
+                return i.text.contains(QLatin1String("sized"));
+            });
+            ASSERT_NE(item, sized->items.end());
+            EXPECT_EQ(back.styles.TextStyles.at(item->styleNo).Size, size.expected);
+            // As the size box shows it for the caret in that text.
+            const qsizetype at = editor.toPlainText().indexOf(QLatin1String("sized"));
+            select(int(at) + 1, int(at) + 1);
+            EXPECT_EQ(editor.rvStyle()->textStyle(editor.currentTextStyleNo()).Size, size.expected);
         }
 }
 

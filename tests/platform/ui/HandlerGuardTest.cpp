@@ -2,6 +2,8 @@
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/ScriptedDialogs.h"
 
+#include <QAbstractListModel>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -43,7 +45,58 @@ protected:
     }
 };
 
+/// A model whose every row fails to give its text, guarded as every override that Qt calls is.
+class FailingRows : public QAbstractListModel
+{
+public:
+    int asked = 0;
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 20; }
+    QVariant data(const QModelIndex&, int role) const override
+    try {
+        if (role != Qt::DisplayRole)
+            return {};
+        ++const_cast<FailingRows*>(this)->asked;
+        throw std::runtime_error("The row cannot be read.");
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return {};
+    }
+};
+
 } // namespace
+
+TEST(HandlerGuard, AnErrorWhileQtPaintsIsShownOnceAfterThePaint)
+{
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedDialogs installed(&dialogs);
+    FailingRows rows;
+    QListView view;
+    view.setModel(&rows);
+    view.resize(200, 400);
+
+    view.grab();
+    EXPECT_GT(rows.asked, 1);
+    EXPECT_TRUE(dialogs.errors().isEmpty()); // no box inside the paint
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("The row cannot be read.")}));
+    // Painted again, it is shown again.
+    view.grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.errors().size(), 2);
+}
+
+TEST(HandlerGuard, AnErrorOfNoKnownTypeIsShownByATextOfItsOwn)
+{
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedDialogs installed(&dialogs);
+    try {
+        throw 42;
+    } catch (...) {
+        ui::reportCaught(ui::Report::Now);
+    }
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_FALSE(dialogs.errors()[0].isEmpty());
+}
 
 TEST(HandlerGuard, ShowsTheErrorTextOfAFailingHandlerAndReturnsToTheLoop)
 {

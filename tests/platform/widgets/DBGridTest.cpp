@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <stdexcept>
+
 namespace {
 
 class BoundGrid : public TreeTables
@@ -49,6 +51,23 @@ protected:
     void clickRow(widgets::DBGrid* g, int row, int column = 0)
     {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, column)).center());
+    }
+
+    /// A grid over two files with "big", which the size field refuses, typed into the first row's size cell.
+    struct RefusedCell
+    {
+        db::Table& table;
+        widgets::DBGrid* grid;
+        QLineEdit* editor;
+    };
+    RefusedCell refusedSizeTyped()
+    {
+        addFiles(2);
+        db::Table& t = files();
+        widgets::DBGrid* g = makeGrid(t);
+        clickRow(g, 0, 1);
+        typeIntoCell(g, QStringLiteral("big"));
+        return {t, g, qobject_cast<QLineEdit*>(QApplication::focusWidget())};
     }
 
     /// Types into the current cell: the first key opens the cell's editor, the others go to it.
@@ -115,12 +134,9 @@ TEST_F(BoundGrid, ACellEditedInPlaceIsPostedWhenTheRowIsLeft)
 
 TEST_F(BoundGrid, ACellValueTheFieldRefusesKeepsTheCellOpenAndTheRowInEditState)
 {
-    addFiles(2);
-    db::Table& t = files();
-    widgets::DBGrid* g = makeGrid(t);
-    clickRow(g, 0, 1);
-    typeIntoCell(g, QStringLiteral("big"));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const RefusedCell cell = refusedSizeTyped();
+    db::Table& t = cell.table;
+    QLineEdit* editor = cell.editor;
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -252,4 +268,61 @@ TEST_F(BoundGrid, AnOlderTextLongerInUtf8ThanItsColumnIsShownWholeInItsCellAndKe
         names.post();
     EXPECT_EQ(stored(QStringLiteral("select octet_length(NAME) from OLDNAMES")), QStringLiteral("10"));
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(BoundGrid, ACellValueTheFieldRefusesWhenQtCommitsTheCellIsShownAndRaisesNothingIntoQt)
+{
+    const RefusedCell cell = refusedSizeTyped();
+    ASSERT_NE(cell.editor, nullptr);
+
+    // As Qt's commitData() does when the view moves on.
+    widgets::DBGrid* g = cell.grid;
+    EXPECT_NO_THROW(g->itemDelegate()->setModelData(cell.editor, g->model(), g->currentIndex()));
+    EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("'big' is not a valid integer value")}));
+    EXPECT_EQ(cell.table.fieldByName(QStringLiteral("FILESIZE"))->asString(), QStringLiteral("10"));
+}
+
+TEST_F(BoundGrid, AMoveTheDataSetRefusesIsShownAndTheGridStaysOnTheDataSetsRow)
+{
+    addFiles(3);
+    db::Table& t = files();
+    widgets::DBGrid* g = makeGrid(t);
+    t.beforePost = [](db::DataSet&) { throw std::runtime_error("The record cannot be posted."); };
+    clickRow(g, 0, 0);
+    t.edit();
+    t.fieldByName(QStringLiteral("FILENAME"))->setAsString(QStringLiteral("changed"));
+    auto selectedRows = [g] {
+        QList<int> rows;
+        for (const QModelIndex& index : g->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
+
+    // A click on another row, and a move as Qt's own key handling makes it.
+    clickRow(g, 2, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.currentIndex(), 0);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(selectedRows(), QList<int>({0}));
+    EXPECT_NO_THROW(g->selectionModel()->setCurrentIndex(g->model()->index(1, 0), QItemSelectionModel::NoUpdate));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(selectedRows(), QList<int>({0}));
+    EXPECT_EQ(dialogs.errors(), QStringList(2, QStringLiteral("The record cannot be posted.")));
+    EXPECT_EQ(t.state(), db::DataSetState::Edit);
+}
+
+TEST_F(BoundGrid, ACellValueTheFieldRefusesKeepsTheCellOpenWhenAKeyMovesToAnotherRow)
+{
+    const RefusedCell cell = refusedSizeTyped();
+    QTest::keyClick(cell.editor, Qt::Key_Down);
+    QCoreApplication::processEvents();
+
+    ASSERT_FALSE(dialogs.errors().isEmpty());
+    EXPECT_EQ(dialogs.errors().last(), QStringLiteral("'big' is not a valid integer value"));
+    EXPECT_EQ(cell.table.state(), db::DataSetState::Edit);
+    EXPECT_EQ(cell.table.currentIndex(), 0);
+    EXPECT_EQ(cell.grid->currentIndex().row(), 0);
+    EXPECT_TRUE(cell.editor->isVisible());
+    EXPECT_EQ(cell.editor->text(), QStringLiteral("big"));
 }

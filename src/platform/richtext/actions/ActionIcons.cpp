@@ -1,5 +1,7 @@
 #include "platform/richtext/actions/ActionIcons.h"
 
+#include "platform/ui/HandlerGuard.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -19,7 +21,7 @@ public:
     {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
+    try {
         if (!m_themeName.isEmpty() && QIcon::hasThemeIcon(m_themeName)) {
             QIcon::fromTheme(m_themeName).paint(painter, rect, Qt::AlignCenter, mode, state);
             return;
@@ -38,15 +40,20 @@ public:
             painter->setOpacity(0.5);
         m_drawing(*painter);
         painter->restore();
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
+    try {
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         paint(&painter, QRect(QPoint(0, 0), size), mode, state);
         return pixmap;
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return {};
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override

@@ -1,6 +1,7 @@
 #include "platform/richtext/actions/PageBreakMarks.h"
 
 #include "platform/richtext/actions/DocumentPrinting.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -55,16 +56,19 @@ void PageBreakMarks::layOut()
 }
 
 bool PageBreakMarks::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         setGeometry(m_viewport->geometry());
     if (watched == m_viewport && event->type() == QEvent::Show)
         m_pending.start();
     return QWidget::eventFilter(watched, event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
+    return false;
 }
 
 void PageBreakMarks::paintEvent(QPaintEvent*)
-{
+try {
     if (m_starts.empty())
         return;
     QPainter p(this);
@@ -80,6 +84,8 @@ void PageBreakMarks::paintEvent(QPaintEvent*)
         if (y >= 0 && y < height())
             p.drawLine(0, y, width(), y);
     }
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 } // namespace richtext

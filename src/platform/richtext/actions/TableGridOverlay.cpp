@@ -1,5 +1,7 @@
 #include "platform/richtext/actions/TableGridOverlay.h"
 
+#include "platform/ui/HandlerGuard.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
@@ -91,14 +93,17 @@ TableGridOverlay::TableGridOverlay(QTextEdit* editor, Qt::PenStyle style)
 }
 
 bool TableGridOverlay::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         setGeometry(m_viewport->geometry());
     return QWidget::eventFilter(watched, event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
+    return false;
 }
 
 void TableGridOverlay::paintEvent(QPaintEvent*)
-{
+try {
     std::vector<QTextTable*> tables;
     borderlessTables(m_editor->document()->rootFrame(), tables);
     if (tables.empty())
@@ -122,6 +127,8 @@ void TableGridOverlay::paintEvent(QPaintEvent*)
                                   QPointF(columns.end[lastColumn], rows.end[lastRow])));
             }
     }
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 } // namespace richtext

@@ -3,6 +3,7 @@
 #include "platform/richtext/format/DocumentExport.h"
 #include "platform/richtext/format/DocumentFormat.h"
 #include "platform/richtext/model/DocumentModel.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QMimeData>
 #include <QSet>
@@ -17,39 +18,51 @@ namespace richtext {
 
 namespace {
 
-/// The selection, each form made when it is first asked for: a paste within the program reads the stored format
-/// alone, and a large selection is copied or dragged without writing it three times over.
+/// The selection in the forms that can be made of it. The stored form is made at once: content that the stored format
+/// does not take is not offered in it (a paste here then reads its HTML, and says why it is refused), and no other
+/// program's request meets a refusal inside Qt's clipboard handling. The forms for other programs are made when they
+/// are first asked for, so that a large selection is copied or dragged without writing it three times over.
 class CopiedData : public QMimeData
 {
 public:
-    CopiedData(std::unique_ptr<QTextDocument> part, const RVStyle& table) : m_part(std::move(part)), m_table(table) {}
-
-    QStringList formats() const override
+    CopiedData(std::unique_ptr<QTextDocument> part, const RVStyle& table) : m_part(std::move(part))
     {
-        return {QLatin1String(DocumentFormat::kMimeType), QStringLiteral("text/html"), QStringLiteral("text/plain")};
+        const QString stored = QLatin1String(DocumentFormat::kMimeType);
+        try {
+            setData(stored, DocumentFormat::write(DocumentFormat::capture(*m_part, table, {})));
+            m_offered << stored;
+        } catch (const DocumentError&) {
+            // Beyond what the stored format takes: offered in the other forms alone.
+        }
+        m_offered << QStringLiteral("text/html") << QStringLiteral("text/plain");
     }
-    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+    QStringList formats() const override { return m_offered; }
+    bool hasFormat(const QString& mimeType) const override { return m_offered.contains(mimeType); }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override
-    {
+    try {
         if (hasFormat(mimeType) && !QMimeData::formats().contains(mimeType))
             const_cast<CopiedData*>(this)->setData(mimeType, make(mimeType));
         return QMimeData::retrieveData(mimeType, type);
+    } catch (...) {
+        // Asked for by another program as much as by this one: a form that cannot be made is offered no more.
+        m_offered.removeAll(mimeType);
+        ui::reportCaught(ui::Report::Later);
+        return {};
     }
 
 private:
     QByteArray make(const QString& mimeType) const
     {
-        if (mimeType == QLatin1String(DocumentFormat::kMimeType))
-            return DocumentFormat::write(DocumentFormat::capture(*m_part, m_table, {}));
         if (mimeType == QLatin1String("text/html"))
             return htmlExport(*m_part).toUtf8();
         return plainTextExport(*m_part).toUtf8();
     }
 
     std::unique_ptr<QTextDocument> m_part;
-    RVStyle m_table;
+    mutable QStringList m_offered;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/files/RegularFile.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -347,13 +348,15 @@ bool DBRichViewEdit::onScreen() const
 }
 
 void DBRichViewEdit::showEvent(QShowEvent* event)
-{
+try {
     loadPending();
     QTextEdit::showEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 bool DBRichViewEdit::event(QEvent* event)
-{
+try {
     if (event->type() == kSettleEvent) {
         m_settlePosted = false;
         settle();
@@ -362,17 +365,23 @@ bool DBRichViewEdit::event(QEvent* event)
     if (m_parked && isUserInput(event->type()))
         settle();
     return QTextEdit::event(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
+    return true;
 }
 
 bool DBRichViewEdit::viewportEvent(QEvent* event)
-{
+try {
     if (m_parked && isUserInput(event->type()))
         settle();
     return QTextEdit::viewportEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
+    return true;
 }
 
 void DBRichViewEdit::paintEvent(QPaintEvent* event)
-{
+try {
     const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
     {
         QPainter painter(viewport());
@@ -382,6 +391,8 @@ void DBRichViewEdit::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.translate(-offset);
     paintParagraphBorders(painter, *document(), QRectF(offset, QSizeF(viewport()->size())));
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void DBRichViewEdit::insertPicture(const QImage& picture)
@@ -595,17 +606,22 @@ bool DBRichViewEdit::replaceDocument(const QMimeData* data, const QString& folde
 }
 
 QMimeData* DBRichViewEdit::createMimeDataFromSelection() const
-{
+try {
     return copiedContent(textCursor(), *m_style).release();
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
+    return new QMimeData;
 }
 
 void DBRichViewEdit::insertFromMimeData(const QMimeData* source)
-{
+try {
     insertIncoming(source);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void DBRichViewEdit::dropEvent(QDropEvent* event)
-{
+try {
     // Qt's drop is an editing step of its own, which marks the text changed even when nothing goes in: a drop
     // that would be refused is refused before it.
     if (!isReadOnly() && !readIncoming(event->mimeData())) {
@@ -621,6 +637,8 @@ void DBRichViewEdit::dropEvent(QDropEvent* event)
     m_incoming.reset();
     m_incomingSource = nullptr;
     showUnreadablePictures();
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void DBRichViewEdit::showUnreadablePictures()
@@ -736,7 +754,7 @@ void DBRichViewEdit::insertMimeData(const QMimeData* source, const FormattedCont
 }
 
 void DBRichViewEdit::keyPressEvent(QKeyEvent* event)
-{
+try {
     emit keyDown(event->key());
     if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
         // Qt's own Enter resets an empty paragraph to its default formats instead of starting a new one.
@@ -745,6 +763,8 @@ void DBRichViewEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTextEdit::keyPressEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 int DBRichViewEdit::followingParaStyleNo()
@@ -781,12 +801,14 @@ void DBRichViewEdit::insertParagraph()
 }
 
 void DBRichViewEdit::mouseReleaseEvent(QMouseEvent* event)
-{
+try {
     const QString target = anchorAt(event->position().toPoint());
     QTextEdit::mouseReleaseEvent(event);
     if (!target.isEmpty() && event->button() == Qt::LeftButton &&
         (isReadOnly() || event->modifiers().testFlag(Qt::ControlModifier)))
         emit jump(target);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void DBRichViewEdit::onContentsChanged()

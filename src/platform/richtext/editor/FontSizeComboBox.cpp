@@ -1,5 +1,7 @@
 #include "platform/richtext/editor/FontSizeComboBox.h"
 
+#include "platform/ui/HandlerGuard.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -32,7 +34,7 @@ void FontSizeComboBox::setFontName(const QString& fontName)
 }
 
 void FontSizeComboBox::keyPressEvent(QKeyEvent* event)
-{
+try {
     const QString text = event->text();
     const bool control = text.isEmpty() || text.at(0).category() == QChar::Other_Control;
     if (!control && !text.at(0).isDigit()) {
@@ -41,6 +43,8 @@ void FontSizeComboBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QComboBox::keyPressEvent(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void showBoxText(QComboBox& box, const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/model/DocumentLimits.h"
+
 #include <QComboBox>
 
 namespace richtext {
@@ -14,8 +16,8 @@ public:
     explicit FontSizeComboBox(QWidget* parent = nullptr);
 
     /// The sizes a text style can be shown in.
-    static constexpr int kMinSize = 1;
-    static constexpr int kMaxSize = 1638;
+    static constexpr int kMinSize = limits::kMinFontSize;
+    static constexpr int kMaxSize = limits::kMaxFontSize;
     static bool isValidSize(int size) { return size >= kMinSize && size <= kMaxSize; }
 
     /// Lists the sizes of `fontName` (the standard sizes for a font with no fixed sizes), keeps the typed

@@ -145,8 +145,8 @@ void setShownSize(QTextImageFormat& format, QSize own)
     } else if (width <= 0) {
         width = height * own.width() / std::max(1, own.height());
     }
-    format.setWidth(limits::pictureSideInRange(qRound64(width)));
-    format.setHeight(limits::pictureSideInRange(qRound64(height)));
+    format.setWidth(limits::pictureSideInRange(limits::rounded(width)));
+    format.setHeight(limits::pictureSideInRange(limits::rounded(height)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/richtext/editor/LinkHover.h"
 
 #include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -71,7 +72,7 @@ void LinkHover::mark(std::pair<int, int> range)
 }
 
 bool LinkHover::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     // While the editor is destroyed it is no text editor any more: nothing to mark.
     if (!qobject_cast<QTextEdit*>(m_widget))
         return QObject::eventFilter(watched, event);
@@ -80,6 +81,9 @@ bool LinkHover::eventFilter(QObject* watched, QEvent* event)
     else if (event->type() == QEvent::Leave)
         mark({0, 0});
     return QObject::eventFilter(watched, event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
+    return false;
 }
 
 } // namespace richtext

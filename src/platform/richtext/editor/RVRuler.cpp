@@ -2,6 +2,7 @@
 
 #include "platform/richtext/editor/DBRichViewEdit.h"
 #include "platform/richtext/languages/Languages.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -149,7 +150,7 @@ RVRuler::Part RVRuler::partAt(const QPoint& point, int* tab) const
 }
 
 bool RVRuler::event(QEvent* event)
-{
+try {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         static const std::pair<Part, const char*> keys[] = {{Part::FirstIndent, "ruler.firstIndent"},
@@ -169,10 +170,13 @@ bool RVRuler::event(QEvent* event)
         return true;
     }
     return QWidget::event(event);
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
+    return true;
 }
 
 void RVRuler::paintEvent(QPaintEvent*)
-{
+try {
     QPainter p(this);
     const double cm = pixelsPerCm();
     const int left = textLeft();
@@ -220,10 +224,12 @@ void RVRuler::paintEvent(QPaintEvent*)
     triangle(firstIndentX(), topRowY() + 5, topRowY() - 2);
     triangle(leftIndentX(), bottomRowY() - 5, bottomRowY() + 2);
     triangle(rightIndentX(), bottomRowY() - 5, bottomRowY() + 2);
+} catch (...) {
+    ui::reportCaught(ui::Report::Later);
 }
 
 void RVRuler::mousePressEvent(QMouseEvent* event)
-{
+try {
     if (!m_editor || m_editor->isReadOnly() || event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
@@ -241,10 +247,12 @@ void RVRuler::mousePressEvent(QMouseEvent* event)
             update();
         }
     }
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void RVRuler::mouseMoveEvent(QMouseEvent* event)
-{
+try {
     if (m_dragging == Part::None)
         return;
     const QPoint at = event->position().toPoint();
@@ -272,10 +280,12 @@ void RVRuler::mouseMoveEvent(QMouseEvent* event)
         break;
     }
     update();
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void RVRuler::mouseReleaseEvent(QMouseEvent* event)
-{
+try {
     if (m_dragging == Part::None)
         return;
     mouseMoveEvent(event);
@@ -311,6 +321,8 @@ void RVRuler::mouseReleaseEvent(QMouseEvent* event)
         }
     });
     follow();
+} catch (...) {
+    ui::reportCaught(ui::Report::Now);
 }
 
 void RVRuler::applyToParagraphs(const std::function<void(ParaInfo&)>& change)

@@ -209,7 +209,6 @@ FontInfo readFont(Reader& r)
     f.StyleName = r.get<QString>(what);
     f.FontName = r.get<QString>(what);
     f.Size = r.get<qint32>(what);
-    // Sizes are kept as they were given (the bars enforce no range); the other values have fixed ranges.
     f.Style = r.byteWithin(what, fsBold | fsItalic | fsUnderline | fsStrikeOut);
     f.color = r.get<quint32>(what);
     f.BackColor = r.get<quint32>(what);

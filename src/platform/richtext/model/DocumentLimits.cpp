@@ -6,6 +6,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 
 namespace richtext::limits {
 
@@ -24,8 +25,15 @@ std::pair<int, int> extent(const QTextFrame* frame)
 
 } // namespace
 
+int rounded(double value)
+{
+    constexpr double kWide = 1 << 24;
+    return std::isnan(value) ? 0 : qRound(std::clamp(value, -kWide, kWide));
+}
+
 void bringIntoRange(FontInfo& style)
 {
+    clamp(style.Size, kMinFontSize, kMaxFontSize);
     clamp(style.CharSpacing, -kMaxLine, kMaxLine);
 }
 

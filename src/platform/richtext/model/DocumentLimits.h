@@ -16,6 +16,9 @@ namespace richtext {
 // a limit is refused when it comes in and never written.
 namespace limits {
 
+/// The smallest and the largest size of a text style, in points: those the size boxes take.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 1638;
 /// The longest indent, spacing, tab stop or width, in pixels.
 constexpr int kMaxLength = 100000;
 /// The widest border or line, the most padding and the most letter spacing (either way), in pixels.
@@ -31,6 +34,11 @@ constexpr int kMaxNesting = 4;
 /// around it, so that its cells count four times per level.
 constexpr qint64 kMaxTableCells = 1 << 14;
 constexpr int kMaxTableColumns = 64;
+
+/// A length or size from outside (Qt's formats hold them as floating-point numbers) as a whole number, brought first
+/// into a range wider than any here (not a number: 0), so that it converts, and computes on, without overflow;
+/// bringIntoRange then holds each value's own range.
+int rounded(double value);
 
 /// Brings every value of a text style into its range.
 void bringIntoRange(FontInfo& style);

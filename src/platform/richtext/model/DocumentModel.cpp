@@ -1,6 +1,7 @@
 #include "platform/richtext/model/DocumentModel.h"
 
 #include "platform/richtext/model/DocumentLimits.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include "platform/pictures/PictureLimits.h"
 
@@ -85,15 +86,15 @@ TableInfo tableInfoOf(const QTextTableFormat& format)
     TableInfo t;
     const QTextLength width = format.width();
     if (width.type() == QTextLength::FixedLength)
-        t.Width = qRound(width.rawValue());
+        t.Width = limits::rounded(width.rawValue());
     else if (width.type() == QTextLength::PercentageLength)
-        t.Width = -std::max(1, qRound(width.rawValue()));
+        t.Width = -std::max(1, limits::rounded(width.rawValue()));
     const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
     t.Alignment = align.testFlag(Qt::AlignRight) ? 1 : align.testFlag(Qt::AlignHCenter) ? 2 : 0;
-    t.BorderWidth = std::max(0, qRound(format.border()));
+    t.BorderWidth = std::max(0, limits::rounded(format.border()));
     t.BorderColor = colorOf(format.borderBrush(), 0x000000);
-    t.CellSpacing = std::max(0, qRound(format.cellSpacing()));
-    t.CellPadding = std::max(0, qRound(format.cellPadding()));
+    t.CellSpacing = std::max(0, limits::rounded(format.cellSpacing()));
+    t.CellPadding = std::max(0, limits::rounded(format.cellPadding()));
     t.Background = colorOf(format.background(), kNoColor);
     return t;
 }
@@ -148,7 +149,7 @@ CellInfo cellInfoOf(const QTextTableCellFormat& format, const TableInfo& table)
         c.BorderWidth = std::max(1, table.BorderWidth);
         c.BorderColor = table.BorderColor;
     }
-    c.Padding = format.hasProperty(QTextFormat::TableCellTopPadding) ? std::max(0, qRound(format.topPadding()))
+    c.Padding = format.hasProperty(QTextFormat::TableCellTopPadding) ? std::max(0, limits::rounded(format.topPadding()))
                                                                      : table.CellPadding;
     c.Width = std::max(0, format.intProperty(kCellWidthProperty));
     if (format.hasProperty(kCellVAlignProperty)) {
@@ -295,17 +296,22 @@ public:
     static constexpr qreal kGap = 4;
 
     QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override
-    {
+    try {
         const HLineInfo line = hlineInfoOf(format).value_or(HLineInfo());
         return {availableWidth(document, position), qreal(std::max(1, line.Width) + 2 * kGap)};
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
+        return {};
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
-    {
+    try {
         const HLineInfo line = hlineInfoOf(format).value_or(HLineInfo());
         const qreal height = std::max(1, line.Width);
         painter->fillRect(QRectF(rect.left(), rect.center().y() - height / 2, rect.width(), height),
                           toQColor(line.color));
+    } catch (...) {
+        ui::reportCaught(ui::Report::Later);
     }
 
 private:

@@ -39,7 +39,7 @@ namespace {
 /// The point size a style is shown in: its size, within what a font can take.
 int shownSize(int size)
 {
-    return std::clamp(size, 1, 1638);
+    return std::clamp(size, limits::kMinFontSize, limits::kMaxFontSize);
 }
 
 } // namespace
@@ -223,7 +223,7 @@ FontInfo fontInfoOf(const QTextCharFormat& format)
         static constexpr qreal kScales[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
         w.Size = qRound(w.Size * kScales[std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6)]);
     } else if (format.fontPointSize() > 0) {
-        w.Size = qRound(format.fontPointSize());
+        w.Size = limits::rounded(format.fontPointSize());
     }
     w.set(fsBold, format.fontWeight() >= QFont::Bold);
     w.set(fsItalic, format.fontItalic());
@@ -237,7 +237,7 @@ FontInfo fontInfoOf(const QTextCharFormat& format)
     if (format.hasProperty(kCharSpacingProperty))
         w.CharSpacing = format.intProperty(kCharSpacingProperty);
     else if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
-        w.CharSpacing = qRound(format.fontLetterSpacing());
+        w.CharSpacing = limits::rounded(format.fontLetterSpacing());
     w.color = colorOf(format.foreground(), kWindowText);
     w.BackColor = colorOf(format.background(), kNoColor);
     return w;
@@ -259,19 +259,19 @@ ParaInfo paraInfoOf(const QTextBlockFormat& format)
     }
     const int edge = w.Border.Width + w.Border.Padding;
     auto side = [&w, edge](BorderSide s) { return w.Border.Sides & s ? edge : 0; };
-    w.LeftIndent = std::max(0, qRound(format.leftMargin()) - side(bsLeft));
-    w.RightIndent = std::max(0, qRound(format.rightMargin()) - side(bsRight));
-    w.FirstIndent = qRound(format.textIndent());
-    w.SpaceBefore = std::max(0, qRound(format.topMargin()) - side(bsTop));
-    w.SpaceAfter = std::max(0, qRound(format.bottomMargin()) - side(bsBottom));
+    w.LeftIndent = std::max(0, limits::rounded(format.leftMargin()) - side(bsLeft));
+    w.RightIndent = std::max(0, limits::rounded(format.rightMargin()) - side(bsRight));
+    w.FirstIndent = limits::rounded(format.textIndent());
+    w.SpaceBefore = std::max(0, limits::rounded(format.topMargin()) - side(bsTop));
+    w.SpaceAfter = std::max(0, limits::rounded(format.bottomMargin()) - side(bsBottom));
     if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() > 0)
-        w.LineSpacing = qRound(format.lineHeight());
+        w.LineSpacing = limits::rounded(format.lineHeight());
     w.Background = colorOf(format.background(), kNoColor);
     w.NoWrap = format.nonBreakableLines();
     w.PageBreakBefore = format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore);
     for (const QTextOption::Tab& tab : format.tabPositions())
         if (tab.position > 0)
-            w.Tabs.push_back(qRound(tab.position));
+            w.Tabs.push_back(limits::rounded(tab.position));
     std::sort(w.Tabs.begin(), w.Tabs.end());
     return w;
 }
