@@ -119,8 +119,8 @@ void RVActionsResource::createFileActions()
             editorDialogs().saveFile(context, context.text("file.exportTitle"), filters, suggested, filter);
         if (path.isEmpty())
             return;
-        const ExportFormat format = kExportFormats[std::clamp(filter, 0, 4)];
-        exportFile(withExportExtension(path, format), format);
+        const auto [file, format] = exportTarget(path, kExportFormats[std::clamp(filter, 0, 4)]);
+        exportFile(file, format);
     });
     connect(rvActionPageSetup1, &QAction::triggered, this,
             [this] { editorDialogs().pageSetup(texts(), printer()); });
