@@ -343,8 +343,7 @@ void TEditTexts::BuildMenu()
 
 void TEditTexts::BuildCommands()
 {
-    TextFormatCommands =
-        named(new QGroupBox(QString::fromUtf8(kWindowTexts[0].commands), this), "TextFormatCommands");
+    TextFormatCommands = named(new QGroupBox(QString::fromUtf8(kWindowTexts[0].commands), this), "TextFormatCommands");
     TextFormatCommands->resize(kCommandsWidth, kCommandsHeight);
     auto* rows = new QVBoxLayout(TextFormatCommands);
     rows->setContentsMargins(4, 0, 4, 2);

@@ -263,6 +263,12 @@ TEST_F(EditorCommandsTest, SaveAsWritesTheDocumentFormatUnderOurOwnNameAndSaveWr
     EXPECT_EQ(dialogs.shown().size(), 1u);
     d = storedIn(saved);
     EXPECT_EQ(d.paragraphs[0].items[0].text, QStringLiteral("Again Plain "));
+
+    // Another format's extension typed: the name still says what the file holds.
+    dialogs.answerSave(path("letter.odt"));
+    actions.rvActionSaveAs1->trigger();
+    EXPECT_FALSE(QFile::exists(path("letter.odt")));
+    EXPECT_EQ(storedIn(path("letter.odt.tbxt")).paragraphs.size(), 2u);
 }
 
 TEST_F(EditorCommandsTest, OpenTakesTheFormatHtmlMarkdownAndTextAndRefusesAnythingElse)

@@ -113,8 +113,8 @@ namespace {
 std::optional<ExportFormat> exportFormatNamed(const QString& path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
-    for (ExportFormat format :
-         {ExportFormat::Html, ExportFormat::OpenDocument, ExportFormat::Markdown, ExportFormat::PlainText, ExportFormat::Pdf})
+    for (ExportFormat format : {ExportFormat::Html, ExportFormat::OpenDocument, ExportFormat::Markdown,
+                                ExportFormat::PlainText, ExportFormat::Pdf})
         if (ext == exportExtension(format))
             return format;
     if (ext == QLatin1String("htm"))

@@ -102,7 +102,8 @@ void RVActionsResource::createFileActions()
                                                 FileName.isEmpty() ? ControlPanel.DefaultFileName : FileName, filter);
         if (path.isEmpty())
             return;
-        if (QFileInfo(path).suffix().isEmpty())
+        // The name says what the file holds: a document, whatever other extension was typed.
+        if (QFileInfo(path).suffix().compare(ControlPanel.DefaultExt, Qt::CaseInsensitive) != 0)
             path += QLatin1Char('.') + ControlPanel.DefaultExt;
         saveFile(path);
     });
