@@ -217,6 +217,8 @@ TdmMain::TdmMain(const datastore::DataSettings& settings, QObject* parent) : QOb
     ftbContacts->afterDelete = [this](db::DataSet& d) { ftbContactsAfterDelete(d); };
     ftbContacts->beforeInsert = [this](db::DataSet&) { holdAlbumRowWithoutContact(); };
     ftbContacts->afterInsert = [this](db::DataSet&) { giveHeldAlbumRowToNewContact(); };
+    // Before any control bound to the texts shows the row reached.
+    connect(ftbTreeTexts, &db::DataSet::scrolled, this, &TdmMain::returnToShownText);
 
     GetNewTreeID = query("GetNewTreeID", tree);
     GetNewVolumeID = query("GetNewVolumeID", tree);
@@ -532,9 +534,17 @@ void TdmMain::SaveAndOpenTreeDatabase()
         d->open();
     };
     postPending(m_treePostOrder);
+    // Posted, a new text has its row key too.
+    QByteArray shownText = ftbTreeTexts->currentRowKey();
+    const QString shownTextFolder =
+        shownText.isEmpty() ? QString() : ftbTreeTexts->fieldByName(QStringLiteral("TREEPID"))->asString();
+    m_shownText.clear();
     trTreeDB->commit();
     for (db::Table* t : m_treeReopenOrder)
         reopen(t);
+    m_shownText = std::move(shownText);
+    m_shownTextFolder = shownTextFolder;
+    returnToShownText();
     fqryUpdateMaxTreeID->open();
     fqryAny->open();
     sqlSearchDatabase->open();
@@ -542,6 +552,17 @@ void TdmMain::SaveAndOpenTreeDatabase()
     trBlobsDB->commit();
     for (db::Table* t : m_blobsOrder)
         reopen(t);
+}
+
+void TdmMain::returnToShownText()
+{
+    if (m_shownText.isEmpty() || ftbTreeTexts->state() != db::DataSetState::Browse || ftbTreeTexts->isEmpty())
+        return;
+    if (ftbTreeTexts->fieldByName(QStringLiteral("TREEPID"))->asString() != m_shownTextFolder)
+        return;
+    // The folder's texts are read: the text is among them, or it is gone.
+    const QByteArray key = std::exchange(m_shownText, QByteArray());
+    ftbTreeTexts->locateRowKey(key);
 }
 
 void TdmMain::PostAndCommit()

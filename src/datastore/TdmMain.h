@@ -34,7 +34,9 @@ public:
     /// An error ends the sequence where it occurs.
     void StartDatabases();
     /// Posts every pending edit, commits, reopens every dataset of both databases. Refuses first, doing nothing,
-    /// while a database is not open (RequireDatabasesOpen).
+    /// while a database is not open (RequireDatabasesOpen). The text record current before is current again once
+    /// its folder's texts are read (the walk back to the node, a click), rather than the folder's first text: the
+    /// editors on it stay on it.
     void SaveAndOpenTreeDatabase();
     /// Raises an error that names the database file and says why, when a start that failed left either database
     /// unopened: nothing can then be saved, and a command that writes rows refuses before it starts.
@@ -216,6 +218,8 @@ private:
     /// Runs the steps numbered above n on q's database, each with its log row as one committed unit.
     void runUpdateSteps(db::Query* q, int n, const std::vector<datastore::UpdateStep>& steps);
     static int readMaxUpdate(db::Query* q);
+    /// Makes the text of the last commit-and-reopen current when the texts read are those of its folder.
+    void returnToShownText();
 
     /// The TREEID a record had before its stamp and the one the stamp gave it, until the post has written it.
     QString m_stampedFrom;
@@ -228,6 +232,11 @@ private:
     std::vector<QVariant> m_heldAlbumRow;
     /// Moves rows keyed on a restamped TREEID; its own query, so that no query another part set is disturbed.
     db::Query* m_followStamp = nullptr;
+
+    /// The text record current at the last commit-and-reopen, by its row key, and its folder's TREEID, until the
+    /// texts of that folder are read again.
+    QByteArray m_shownText;
+    QString m_shownTextFolder;
 
     std::vector<db::Table*> m_treePostOrder;
     std::vector<db::Table*> m_treeReopenOrder;

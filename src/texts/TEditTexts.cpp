@@ -166,6 +166,32 @@ const std::vector<CommandButton> kCommandRows[] = {
      {nullptr, "bSaveRichEdit"}},
 };
 
+/// The window's title and the caption of its command group in each language the actions carry; English (the first)
+/// for a language not listed.
+struct WindowTexts
+{
+    const char* language;
+    const char* title;
+    const char* commands;
+};
+
+const WindowTexts kWindowTexts[] = {
+    {"English (US)", "Edit Texts", "Text format commands"},
+    {"Deutsch", "Texte bearbeiten", "Textformat-Befehle"},
+    {"Français", "Modifier les textes", "Commandes de mise en forme du texte"},
+    {"Español", "Editar textos", "Comandos de formato de texto"},
+    {"Italiano", "Modifica testi", "Comandi di formato del testo"},
+    {"Русский", "Правка текстов", "Команды форматирования текста"},
+};
+
+const WindowTexts& windowTexts(const QString& language)
+{
+    for (const WindowTexts& texts : kWindowTexts)
+        if (language == QString::fromUtf8(texts.language))
+            return texts;
+    return kWindowTexts[0];
+}
+
 /// The usual keys of the commands; Ctrl+S is the window's Save of the record.
 const std::pair<const char*, QList<QKeySequence>> kShortcuts[] = {
     {"rvActionFontBold1", {QKeySequence(Qt::CTRL | Qt::Key_B)}},
@@ -191,7 +217,7 @@ TEditTexts::TEditTexts(QWidget* parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("EditTexts"));
-    setWindowTitle(QStringLiteral("Edit Texts"));
+    setWindowTitle(QString::fromUtf8(kWindowTexts[0].title));
     // The actions module comes with the first editor window that needs it.
     if (!rvActionsResource)
         rvActionsResource = new richtext::RVActionsResource(this);
@@ -243,6 +269,9 @@ TEditTexts::TEditTexts(QWidget* parent)
 
     // Hidden, the window does not read every text the tree passes: it reads the current one when shown.
     FullDBRVE->setLoadWhenShown(true);
+    // The window edits the text it was opened on: after a commit and reopen it takes up no other one, whatever
+    // row the texts come back on.
+    FullDBRVE->setKeepsItsRow(true);
     if (dmMain) {
         FullDBRVE->setDataSource(dmMain->dsTreeTexts);
         FullDBRVE->setDataField(QStringLiteral("TEXTS"));
@@ -314,7 +343,7 @@ void TEditTexts::BuildMenu()
 
 void TEditTexts::BuildCommands()
 {
-    TextFormatCommands = named(new QGroupBox(QStringLiteral("Text format commands"), this), "TextFormatCommands");
+    TextFormatCommands = named(new QGroupBox(QString::fromUtf8(kWindowTexts[0].commands), this), "TextFormatCommands");
     TextFormatCommands->resize(kCommandsWidth, kCommandsHeight);
     auto* rows = new QVBoxLayout(TextFormatCommands);
     rows->setContentsMargins(4, 0, 4, 2);
@@ -627,6 +656,9 @@ void TEditTexts::ApplyEditorLanguage()
     for (const EditorMenu& menu : kEditorMenus)
         findChild<QMenu*>(QLatin1String(menu.name))->setTitle(r->Message(menu.message));
     mitExit->setText(r->Message(kExitMessage));
+    const WindowTexts& own = windowTexts(r->Language);
+    setWindowTitle(QString::fromUtf8(own.title));
+    TextFormatCommands->setTitle(QString::fromUtf8(own.commands));
     r->rvActionFonts1->setText(r->rvActionFonts1->text() + QStringLiteral(" (Standard)"));
     r->rvActionFontEx1->setText(r->rvActionFontEx1->text() + QStringLiteral(" (Advanced)"));
 }

@@ -138,6 +138,8 @@ TEST_F(TEditTextsTest, AnotherLanguageRecaptionsMenuActionsAndRulerWithOneSuffix
     EXPECT_EQ(rvActionsResource->rvActionFontBold1->text(), QStringLiteral("&Полужирный"));
     EXPECT_EQ(rvActionsResource->rvActionFonts1->text(), QStringLiteral("&Шрифт... (Standard)"));
     EXPECT_EQ(rvActionsResource->rvActionFontEx1->text(), QStringLiteral("&Шрифт... (Advanced)"));
+    EXPECT_EQ(EditTexts->windowTitle(), QStringLiteral("Правка текстов"));
+    EXPECT_EQ(EditTexts->TextFormatCommands->title(), QStringLiteral("Команды форматирования текста"));
     // The window's font covers the language's script.
     const QString family = QFontInfo(EditTexts->font()).family();
     bool covered = QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
@@ -154,6 +156,8 @@ TEST_F(TEditTextsTest, AnotherLanguageRecaptionsMenuActionsAndRulerWithOneSuffix
     QTest::mouseClick(EditTexts->lbtnLang, Qt::LeftButton);
     EXPECT_EQ(EditTexts->mitFile->title(), QStringLiteral("&File"));
     EXPECT_EQ(rvActionsResource->rvActionFonts1->text(), QStringLiteral("&Font... (Standard)"));
+    EXPECT_EQ(EditTexts->windowTitle(), QStringLiteral("Edit Texts"));
+    EXPECT_EQ(EditTexts->TextFormatCommands->title(), QStringLiteral("Text format commands"));
 }
 
 TEST_F(TEditTextsTest, SpaceAfterATypedAddressMakesALinkAndGoesOnInPlainText)

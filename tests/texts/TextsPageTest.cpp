@@ -1,6 +1,8 @@
 #include "TextsFixture.h"
 
+#include "explorer/window/RecordPages.h"
 #include "platform/richtext/format/DocumentFormat.h"
+#include "platform/widgets/DBGrid.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -398,4 +400,82 @@ TEST_F(TextsPageTest, ARecordThatReallyChangesIsShownAgain)
     QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
     EXPECT_EQ(rve->toPlainText().toStdString(), "first text again in the window");
     EXPECT_EQ(EditTexts->FullDBRVE->toPlainText().toStdString(), "first text again in the window");
+}
+
+namespace {
+
+/// A folder 6002 "Letters" with two texts that hold nothing yet, "First" and "Second", brought in by a commit and
+/// reopen; the second one chosen on "All Texts" by a click and opened in the editor window by "FS". Returns the
+/// window's editor.
+DBRichViewEdit* openTheSecondLetter(const testsupport::TempData& data, TextsPage* page)
+{
+    onTreeDatabase(data, QStringLiteral("insert into treedb values (6002, 60, 'Letters', 61, 0, 2, '1', '0')"));
+    onTreeDatabase(data, QStringLiteral("insert into TREETEXTS (TREEID, TREEPID, TITLE) values (6201, 6002, 'First')"));
+    onTreeDatabase(data, QStringLiteral("insert into TREETEXTS (TREEID, TREEPID, TITLE) values (6202, 6002, 'Second')"));
+    Form1->SaveAndOpenTreeDatabase();
+    treeclicks::click(Form1->categoryTree->JvDBTreeView1, QStringLiteral("60 6002"));
+    settle();
+    Form1->pcTexts->setActivePage(Form1->tsAllTexts);
+    widgets::DBGrid* grid = Form1->recordPages->DBGrid2;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    Form1->pcTexts->setActivePage(Form1->tsFullText);
+    QTest::mouseClick(page->LbButton1, Qt::LeftButton);
+    settle();
+    return EditTexts->FullDBRVE;
+}
+
+} // namespace
+
+TEST_F(TextsPageTest, TheWindowOnTheSecondTextOfAFolderStaysOnItThroughEitherSave)
+{
+    DBRichViewEdit* window = openTheSecondLetter(data, page);
+    ASSERT_EQ(textTitle(), QStringLiteral("Second"));
+    type(window, QStringLiteral("Dear"));
+    // The user brings the main window back to press the navigator's Save there.
+    Form1->showNormal();
+    QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(textTitle(), QStringLiteral("Second"));
+    EXPECT_EQ(window->toPlainText(), QStringLiteral("Dear"));
+    EXPECT_TRUE(window->document()->isUndoAvailable());
+
+    type(window, QStringLiteral(" Sir"));
+    QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(textTitle(), QStringLiteral("Second"));
+    type(window, QStringLiteral(","));
+    QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(textTitle(), QStringLiteral("Second"));
+    EXPECT_EQ(window->toPlainText(), QStringLiteral("Dear Sir,"));
+
+    EXPECT_EQ(storedText(stored("Second")).toStdString(), "Dear Sir,\n");
+    EXPECT_TRUE(stored("First").isEmpty());
+}
+
+TEST_F(TextsPageTest, AWindowWhoseTextIsGoneAfterASaveSaysSoAndTakesNoTyping)
+{
+    DBRichViewEdit* window = openTheSecondLetter(data, page);
+    ASSERT_EQ(textTitle(), QStringLiteral("Second"));
+    onTreeDatabase(data, QStringLiteral("delete from TREETEXTS where TREEID = 6202"));
+    Form1->showNormal();
+    QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(window->rowGone());
+    EXPECT_TRUE(window->isReadOnly());
+    EXPECT_TRUE(window->toPlainText().startsWith(QStringLiteral("The text shown here is no longer at hand")));
+
+    type(window, QStringLiteral("lost"));
+    QTest::mouseClick(EditTexts->bSaveRichEdit, Qt::LeftButton);
+    QTest::mouseClick(Form1->aRxSpeedButton22, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(stored("First").isEmpty());
+
+    // Opened anew, the window takes up the text the Texts page shows.
+    EditTexts->close();
+    QTest::mouseClick(page->LbButton1, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(textTitle(), QStringLiteral("First"));
+    EXPECT_FALSE(window->isReadOnly());
+    EXPECT_FALSE(window->rowGone());
 }

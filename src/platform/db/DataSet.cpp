@@ -416,6 +416,25 @@ bool DataSet::locate(const QString& fieldName, const QVariant& value)
     return false;
 }
 
+bool DataSet::locateRowKey(const QByteArray& key)
+{
+    requireActive();
+    if (key.isEmpty())
+        return false;
+    for (size_t i = 0;; ++i) {
+        if (i >= m_rows.size()) {
+            if (!fetchOne())
+                return false;
+            if (unidirectional)
+                i = 0;
+        }
+        if (m_rows[i].dbKey == key) {
+            moveToIndex(static_cast<int>(i));
+            return true;
+        }
+    }
+}
+
 void DataSet::moveToIndex(int index)
 {
     requireActive();

@@ -60,6 +60,9 @@ public:
     /// Moves to the first row whose field equals value (compared as text); true when found.
     /// On failure the current row stays.
     virtual bool locate(const QString& fieldName, const QVariant& value);
+    /// Moves to the row whose identity (see currentRowKey) is `key`; true when found. On failure the current
+    /// row stays.
+    bool locateRowKey(const QByteArray& key);
 
     // ---- fields
     int fieldCount() const { return static_cast<int>(m_fields.size()); }

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QDir>
 #include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -27,9 +28,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +263,12 @@ TEST_F(EditorCommandsTest, SaveAsWritesTheDocumentFormatUnderOurOwnNameAndSaveWr
     EXPECT_EQ(dialogs.shown().size(), 1u);
     d = storedIn(saved);
     EXPECT_EQ(d.paragraphs[0].items[0].text, QStringLiteral("Again Plain "));
+
+    // Another format's extension typed: the name still says what the file holds.
+    dialogs.answerSave(path("letter.odt"));
+    actions.rvActionSaveAs1->trigger();
+    EXPECT_FALSE(QFile::exists(path("letter.odt")));
+    EXPECT_EQ(storedIn(path("letter.odt.tbxt")).paragraphs.size(), 2u);
 }
 
 TEST_F(EditorCommandsTest, OpenTakesTheFormatHtmlMarkdownAndTextAndRefusesAnythingElse)
@@ -1025,4 +1034,93 @@ TEST_F(EditorCommandsTest, WherePrintedPagesBreakIsMarkedInTheEditor)
     actions.ControlPanel.ShowSoftPageBreaks = false;
     actions.applyViewSettings();
     EXPECT_EQ(editor.findChild<PageBreakMarks*>(), nullptr);
+}
+
+TEST_F(EditorCommandsTest, PlainTextExportKeepsTheBulletsAndNumbersOfLists)
+{
+    // After the fixture's two paragraphs, two items of each kind of list, the second kind one level down.
+    const std::pair<std::uint8_t, int> lists[] = {{lkBullet, 0}, {lkCircle, 1}, {lkSquare, 0},
+                                                  {lkDecimal, 0}, {lkLowerAlpha, 1}, {lkUpperRoman, 0}};
+    QTextCursor c = editor.textCursor();
+    c.movePosition(QTextCursor::End);
+    for (const auto& [kind, level] : lists) {
+        c.insertBlock(table.blockFormat(0), table.charFormat(0));
+        c.insertText(QStringLiteral("first"));
+        c.createList(toListFormat(ListInfo{kind, level, 1}));
+        c.insertBlock(c.blockFormat(), table.charFormat(0));
+        c.insertText(QStringLiteral("second"));
+    }
+    EXPECT_EQ(QString::fromUtf8(exported("lists.txt", 3)).toStdString(),
+              "Plain bold end\nSecond line\n"
+              "\u2022 first\n\u2022 second\n"
+              "    \u25E6 first\n    \u25E6 second\n"
+              "\u25AA first\n\u25AA second\n"
+              "1. first\n2. second\n"
+              "    a. first\n    b. second\n"
+              "I. first\nII. second");
+}
+
+TEST_F(EditorCommandsTest, OpenDocumentExportKeepsTheLineSpacingOfEachParagraph)
+{
+    const std::pair<const char*, int> spacings[] = {{"single", 100}, {"one and a half", 150}, {"double", 200}};
+    QTextCursor c = editor.textCursor();
+    c.movePosition(QTextCursor::End);
+    for (const auto& [text, percent] : spacings) {
+        ParaInfo spaced = table.ParaStyles[0];
+        spaced.LineSpacing = percent;
+        table.ParaStyles.push_back(spaced);
+        c.insertBlock(table.blockFormat(static_cast<int>(table.ParaStyles.size()) - 1), table.charFormat(0));
+        c.insertText(QLatin1String(text));
+    }
+    const std::map<QString, QByteArray> parts = zipEntries(exported("spacing.odt", 1));
+    ASSERT_TRUE(parts.count(QStringLiteral("content.xml")));
+    // The line height each paragraph's style gives it, by the paragraph's text.
+    std::map<QString, QString> lineHeightOfStyle;
+    std::map<QString, QString> lineHeight;
+    QXmlStreamReader xml(parts.at(QStringLiteral("content.xml")));
+    QString style;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("style")) {
+            style = a.value(QLatin1String("style:name")).toString();
+        } else if (xml.name() == QLatin1String("paragraph-properties")) {
+            lineHeightOfStyle[style] = a.value(QLatin1String("fo:line-height")).toString();
+        } else if (xml.name() == QLatin1String("p")) {
+            const QString styleName = a.value(QLatin1String("text:style-name")).toString();
+            lineHeight[xml.readElementText(QXmlStreamReader::IncludeChildElements)] = lineHeightOfStyle[styleName];
+        }
+    }
+    EXPECT_EQ(lineHeight[QStringLiteral("single")], QString());
+    EXPECT_EQ(lineHeight[QStringLiteral("one and a half")], QStringLiteral("150%"));
+    EXPECT_EQ(lineHeight[QStringLiteral("double")], QStringLiteral("200%"));
+}
+
+TEST_F(EditorCommandsTest, ExportWritesTheFormatTheFileNameNamesWhateverTypeIsChosen)
+{
+    struct Case
+    {
+        const char* typed;
+        int type; ///< the "Files of type" entry chosen
+        const char* written;
+        const char* startsWith;
+    };
+    const Case cases[] = {
+        {"letter.odt", 0, "letter.odt", "PK"},       // OpenDocument typed, HTML chosen
+        {"letter.html", 3, "letter.html", "<!DOCTYPE"}, // HTML typed, plain text chosen
+        {"letter.txt", 1, "letter.txt", "Plain bold end"},
+        {"letter.md", 0, "letter.md", "Plain **bold** end"},
+        {"letter.pdf", 2, "letter.pdf", "%PDF"},
+        {"letter", 0, "letter.html", "<!DOCTYPE"}, // no extension: the type chosen, its extension added
+        {"letter.v2", 1, "letter.v2.odt", "PK"},     // an extension of no format: the same
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.answerSave(path(c.typed), c.type);
+        actions.rvActionExport1->trigger();
+        EXPECT_TRUE(fileBytes(path(c.written)).startsWith(c.startsWith));
+        QFile::remove(path(c.written));
+        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    }
 }

@@ -8,6 +8,7 @@
 #include "platform/richtext/dialogs/SplitCellsDialog.h"
 #include "platform/richtext/dialogs/SymbolDialog.h"
 #include "platform/richtext/dialogs/TableDialog.h"
+#include "platform/richtext/languages/Languages.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -233,4 +234,18 @@ TEST(RichDialogsTest, BackgroundAndItemDialogs)
     ItemPropertiesDialog lineDialog(line, kEnglish);
     EXPECT_EQ(lineDialog.values(), line);
     EXPECT_FALSE(lineDialog.findChild<QSpinBox*>(QStringLiteral("picture.width")));
+}
+
+TEST(RichDialogsTest, TheBulletsAndNumberingDialogIsWideEnoughForItsCaptionInEveryLanguage)
+{
+    for (const QString& language : languages::names()) {
+        SCOPED_TRACE(language.toStdString());
+        ListDialog dialog(ListValues(), language);
+        dialog.adjustSize();
+        // A title bar draws the caption in bold beside the window's icon and three buttons.
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const QFontMetrics title(bold);
+        EXPECT_GE(dialog.width(), title.horizontalAdvance(dialog.windowTitle()) + 4 * title.height() + 16);
+    }
 }

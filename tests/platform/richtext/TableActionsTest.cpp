@@ -3,7 +3,12 @@
 #include "platform/richtext/actions/TableEditing.h"
 #include "platform/richtext/model/DocumentModel.h"
 
+#include <QFontInfo>
+#include <QTest>
+#include <QTextFragment>
 #include <QTextTable>
+
+#include <tuple>
 
 using namespace richtext;
 
@@ -433,4 +438,36 @@ TEST_F(TableActionsTest, ParagraphListAndCaseCommandsOverSelectedCellsChangeOnly
             EXPECT_EQ(stored->paraStyleAt(block.position()).Alignment, col == 1 ? 2 : 0);
             EXPECT_EQ(block.textList() != nullptr, col == 1);
         }
+}
+
+TEST_F(TableActionsTest, TextTypedAfterATableIsShownInTheStyleItIsStoredIn)
+{
+    // The font of the last run of a document, as shown and as its style gives it.
+    const auto lastRun = [](QTextDocument& document, const RVStyle& style) {
+        const QTextBlock last = document.lastBlock();
+        QTextFragment run;
+        for (auto it = last.begin(); !it.atEnd(); ++it)
+            run = it.fragment();
+        const QTextCharFormat shown = run.charFormat();
+        return std::make_pair(QFontInfo(shown.font()),
+                              QFontInfo(style.charFormat(shown.property(kTextStyleProperty).toInt()).font()));
+    };
+    // Typed into the paragraph Qt makes after a table inserted, and into that paragraph read back from storage.
+    insertTable(1, 2);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral("after"));
+    ASSERT_EQ(editor.document()->lastBlock().text(), QStringLiteral("after"));
+    auto [shown, stored] = lastRun(*editor.document(), *editor.rvStyle());
+    EXPECT_EQ(shown.family(), stored.family());
+    EXPECT_EQ(shown.pointSize(), stored.pointSize());
+
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+    ASSERT_EQ(editor.document()->lastBlock().text(), QString());
+    std::unique_ptr<Reloaded> read = reload();
+    read->editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&read->editor, QStringLiteral("again"));
+    std::tie(shown, stored) = lastRun(read->document(), read->style);
+    EXPECT_EQ(shown.family(), stored.family());
+    EXPECT_EQ(shown.pointSize(), stored.pointSize());
 }

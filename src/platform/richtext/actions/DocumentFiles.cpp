@@ -20,6 +20,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <optional>
 #include <stdexcept>
 
 namespace richtext {
@@ -106,14 +107,37 @@ QString exportExtension(ExportFormat format)
     return {};
 }
 
-QString withExportExtension(const QString& path, ExportFormat format)
+namespace {
+
+/// The export format a file's extension names, if any.
+std::optional<ExportFormat> exportFormatNamed(const QString& path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
-    const QString wanted = exportExtension(format);
-    if (ext == wanted || (format == ExportFormat::Html && ext == QLatin1String("htm")) ||
-        (format == ExportFormat::Markdown && ext == QLatin1String("markdown")))
+    for (ExportFormat format : {ExportFormat::Html, ExportFormat::OpenDocument, ExportFormat::Markdown,
+                                ExportFormat::PlainText, ExportFormat::Pdf})
+        if (ext == exportExtension(format))
+            return format;
+    if (ext == QLatin1String("htm"))
+        return ExportFormat::Html;
+    if (ext == QLatin1String("markdown"))
+        return ExportFormat::Markdown;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString withExportExtension(const QString& path, ExportFormat format)
+{
+    if (exportFormatNamed(path) == format)
         return path;
-    return path + QLatin1Char('.') + wanted;
+    return path + QLatin1Char('.') + exportExtension(format);
+}
+
+std::pair<QString, ExportFormat> exportTarget(const QString& path, ExportFormat chosen)
+{
+    if (const std::optional<ExportFormat> named = exportFormatNamed(path))
+        return {path, *named};
+    return {withExportExtension(path, chosen), chosen};
 }
 
 void writeExport(const QTextDocument& document, const QString& path, ExportFormat format)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class QMimeData;
 class QTextDocument;
@@ -49,6 +50,11 @@ QString exportExtension(ExportFormat format);
 
 /// `path`, with the extension of `format` appended when it has another one (or none).
 QString withExportExtension(const QString& path, ExportFormat format);
+
+/// Where and in which format Export writes what the user named `path` having chosen the format `chosen`: in the
+/// format its extension names, where it names one Export writes; else in `chosen`, its extension appended. A
+/// file's name never names another format than its content.
+std::pair<QString, ExportFormat> exportTarget(const QString& path, ExportFormat chosen);
 
 /// Writes `document` as HTML, OpenDocument text, Markdown or plain text (PDF is printed, not written here), as
 /// DocumentExport makes them: pictures inside the file with the bytes they came in (plain text leaves them out),

@@ -103,7 +103,8 @@ void RVActionsResource::createFileActions()
                                                 FileName.isEmpty() ? ControlPanel.DefaultFileName : FileName, filter);
         if (path.isEmpty())
             return;
-        if (QFileInfo(path).suffix().isEmpty())
+        // The name says what the file holds: a document, whatever other extension was typed.
+        if (QFileInfo(path).suffix().compare(ControlPanel.DefaultExt, Qt::CaseInsensitive) != 0)
             path += QLatin1Char('.') + ControlPanel.DefaultExt;
         saveFile(path);
     });
@@ -120,8 +121,8 @@ void RVActionsResource::createFileActions()
             editorDialogs().saveFile(context, context.text("file.exportTitle"), filters, suggested, filter);
         if (path.isEmpty())
             return;
-        const ExportFormat format = kExportFormats[std::clamp(filter, 0, 4)];
-        exportFile(withExportExtension(path, format), format);
+        const auto [file, format] = exportTarget(path, kExportFormats[std::clamp(filter, 0, 4)]);
+        exportFile(file, format);
     });
     connect(rvActionPageSetup1, &QAction::triggered, this,
             [this] { editorDialogs().pageSetup(texts(), printer()); });

@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace richtext {
 
 ColorButton::ColorButton(const QColor& color, bool allowNone, const QString& noneText, QWidget* parent)
@@ -61,6 +63,12 @@ FormDialog::FormDialog(const QString& titleKey, const QString& language, QWidget
 {
     setObjectName(titleKey.section(QLatin1Char('.'), 0, 0));
     setWindowTitle(text(titleKey));
+    // Wide enough for its caption in a title bar, which draws it in bold beside its icon and buttons, in every
+    // language.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    setMinimumWidth(title.horizontalAdvance(windowTitle()) + std::max(kTitleBarRoom, 6 * title.height()));
     auto* layout = new QVBoxLayout(this);
     m_form = new QFormLayout;
     layout->addLayout(m_form);

@@ -42,6 +42,9 @@ class FormDialog : public QDialog
 public:
     FormDialog(const QString& titleKey, const QString& language, QWidget* parent = nullptr);
 
+    /// The pixels a title bar takes beside its caption at least: the window's icon, its buttons and margins.
+    static constexpr int kTitleBarRoom = 112;
+
     /// A text of the dialog's language by key.
     QString text(const QString& key) const;
 

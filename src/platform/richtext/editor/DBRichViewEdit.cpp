@@ -225,6 +225,9 @@ QTextBlockFormat DBRichViewEdit::paragraphFormat(int paraNo, const QTextBlock& b
 void DBRichViewEdit::Clear()
 {
     m_held.reset();
+    // Text that carries no style (the paragraph Qt makes after a table, new cells) is stored in style 0: it is drawn
+    // so.
+    document()->setDefaultFont(m_style->charFormat(0).font());
     {
         QScopedValueRollback<bool> loading(m_loading, true);
         document()->clear();
@@ -266,7 +269,7 @@ void DBRichViewEdit::Format()
 QByteArray DBRichViewEdit::saveDocument() const
 {
     // A document not read yet is still the one stored.
-    if (m_pending)
+    if (m_pending && !m_gone)
         return m_pendingBytes;
     return DocumentFormat::write(DocumentFormat::capture(*document(), *m_style, DocProperties));
 }
@@ -331,6 +334,8 @@ void DBRichViewEdit::loadPending()
         setReadOnly(false);
     }
     m_pending = false;
+    m_gone = false;
+    m_reopening = false;
     const QByteArray key = std::exchange(m_pendingKey, QByteArray());
     const QByteArray bytes = std::exchange(m_pendingBytes, QByteArray());
     {
@@ -455,6 +460,9 @@ QString DBRichViewEdit::currentLinkTarget() const
 void DBRichViewEdit::displayField(db::Field* field)
 {
     const db::DataSet* rows = field ? field->dataSet() : nullptr;
+    // No field: the dataset closed, as a commit does before it opens the dataset again.
+    if (!field && (m_held || m_gone))
+        m_reopening = true;
     if (!rows || rows->isEmpty())
         displayRow({}, {}, true);
     else
@@ -468,8 +476,19 @@ void DBRichViewEdit::displayDocument(const QByteArray& bytes)
 
 void DBRichViewEdit::displayRow(const QByteArray& rowKey, const QByteArray& bytes, bool noRow)
 {
+    if (m_gone && m_reopening) {
+        // Gone, it stays so through a commit and reopen: a row the user goes to, or being shown anew, ends it.
+        m_pending = true;
+        m_pendingKey = rowKey;
+        m_pendingBytes = bytes;
+        if (!m_loadWhenShown || onScreen())
+            park();
+        return;
+    }
+    m_gone = false;
     if (holdsRow(rowKey, bytes)) {
         // Its own row again, posted or back after a commit and reopen: the document stays as the user left it.
+        m_reopening = false;
         m_pending = false;
         m_pendingKey.clear();
         m_pendingBytes.clear();
@@ -480,9 +499,10 @@ void DBRichViewEdit::displayRow(const QByteArray& rowKey, const QByteArray& byte
         return;
     }
     const bool hidden = m_loadWhenShown && !onScreen();
-    if (m_held && (hidden || noRow)) {
-        // The document's row may come back before it is seen or the dataset settles on a row: the document
-        // waits unchanged, out of sight or read-only, and what is current now is read only when it is shown.
+    if (m_held && (hidden || noRow || m_parked)) {
+        // The document's row may come back before it is seen or the dataset settles on a row (a walk back to it
+        // passes other rows first): the document waits unchanged, out of sight or read-only, and what is current
+        // now is read only when it is shown or the program has settled.
         m_pending = true;
         m_pendingKey = rowKey;
         m_pendingBytes = bytes;
@@ -537,12 +557,36 @@ void DBRichViewEdit::settle()
     if (!m_parked)
         return;
     if (!m_loadWhenShown || onScreen()) {
-        loadPending();
+        if (m_reopening && m_keepsItsRow)
+            showGone();
+        else
+            loadPending();
         return;
     }
     // Out of sight by now: it reads the row when shown, keeping the document until then.
     m_parked = false;
     setReadOnly(false);
+}
+
+void DBRichViewEdit::showGone()
+{
+    // What was typed went into the row with the commit; the row now current waits, unread, for the editor to be
+    // shown anew.
+    m_parked = false;
+    m_reopening = false;
+    m_held.reset();
+    m_gone = true;
+    m_error.clear();
+    setReadOnly(false);
+    Clear();
+    {
+        QScopedValueRollback<bool> loading(m_loading, true);
+        QTextCharFormat format = m_style->charFormat(0);
+        format.setForeground(Qt::red);
+        textCursor().insertText(languages::text(Language, QStringLiteral("editor.rowGone")), format);
+        document()->clearUndoRedoStacks();
+    }
+    setReadOnly(true);
 }
 
 void DBRichViewEdit::display(const QByteArray& bytes)

@@ -105,6 +105,13 @@ public:
     void setLoadWhenShown(bool on);
     /// Reads a document that waits for the editor to be shown, now.
     void loadPending();
+    /// While on, the editor takes up no other row than its own after its dataset closes and opens again (a commit
+    /// and reopen): when its row is not current again once the program has settled, the editor says that its text
+    /// is gone, takes no typing and writes nothing, until the dataset moves to a row or the editor is shown anew.
+    /// Off, it shows the row then current.
+    void setKeepsItsRow(bool on) { m_keepsItsRow = on; }
+    /// True while the editor says that the row it showed is gone.
+    bool rowGone() const { return m_gone; }
     /// Shows a row's stored document, as for the bound field: later when hidden and loading when shown; a
     /// document it cannot read is shown as its error, read-only, and never written over.
     void displayDocument(const QByteArray& bytes);
@@ -177,8 +184,11 @@ private:
     bool holdsRow(const QByteArray& rowKey, const QByteArray& bytes);
     /// Keeps the document, read-only, while the dataset shows no row, until the event loop comes round again.
     void park();
-    /// Ends a wait of park(): the document stays when its row came back, else the row now current is shown.
+    /// Ends a wait of park(): the document stays when its row came back, else the row now current is shown (or,
+    /// when the editor keeps its row, that its row is gone).
     void settle();
+    /// Replaces the document with the notice that its row is gone, read-only.
+    void showGone();
 
     /// The row the document was read from or written to, unchanged since: its identity and bytes. A row posted
     /// new has no identity yet: it is taken from the row shown next with these bytes.
@@ -191,6 +201,10 @@ private:
     std::optional<HeldRow> m_held;
     bool m_parked = false;
     bool m_settlePosted = false;
+    /// The dataset closed while the editor held its row: it waits for it to open again.
+    bool m_reopening = false;
+    bool m_keepsItsRow = false;
+    bool m_gone = false;
 
     RVStyle m_ownStyle;
     RVStyle* m_style = &m_ownStyle;

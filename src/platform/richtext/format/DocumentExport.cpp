@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -286,9 +287,13 @@ QString inlineMarkdown(const QTextBlock& block)
 
 // ---------------------------------------------------------------- OpenDocument
 
-/// Gives the paragraph style of each line of the copy a bottom border of the line's thickness and colour.
-QString withLineBorders(QString content, const QTextDocument& copy)
+/// Gives the paragraph style of each line of the copy a bottom border of the line's thickness and colour; and line
+/// spacing the name OpenDocument gives it (Qt's writer names a proportional spacing style:line-height, which no
+/// reader takes).
+QString withParagraphProperties(QString content, const QTextDocument& copy)
 {
+    static const QRegularExpression spacing(QStringLiteral("(<style:paragraph-properties[^>]*\\s)style:line-height="));
+    content.replace(spacing, QStringLiteral("\\1fo:line-height="));
     std::map<int, QString> borders;
     for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat format = block.blockFormat();
@@ -378,7 +383,7 @@ QByteArray openDocumentExport(const QTextDocument& document)
     for (ZipEntry& part : parts)
         if (part.name == QLatin1String("content.xml")) {
             pictures = pictureFiles(part.data);
-            part.data = withLineBorders(QString::fromUtf8(part.data), *copy).toUtf8();
+            part.data = withParagraphProperties(QString::fromUtf8(part.data), *copy).toUtf8();
         }
     std::map<QString, QByteArray> mimeTypes;
     for (ZipEntry& part : parts) {
@@ -412,6 +417,34 @@ QString plainTextExport(const QTextDocument& document)
     replaceLines(*copy, [](QTextCursor& edit, const HLineInfo&) {
         edit.insertText(QString(kPlainTextLineWidth, QLatin1Char('-')), QTextCharFormat());
     });
+    // Each list item starts with its bullet or number as the editor draws it, indented by its level. Marked from the
+    // end, so that the numbers are taken before any text moves.
+    QTextCursor edit(copy.get());
+    for (QTextBlock block = copy->lastBlock(); block.isValid(); block = block.previous()) {
+        const QTextList* list = block.textList();
+        if (!list)
+            continue;
+        const QTextListFormat format = list->format();
+        QString marker;
+        switch (format.style()) {
+        case QTextListFormat::ListDisc:
+            marker = QStringLiteral("\u2022");
+            break;
+        case QTextListFormat::ListCircle:
+            marker = QStringLiteral("\u25E6");
+            break;
+        case QTextListFormat::ListSquare:
+            marker = QStringLiteral("\u25AA");
+            break;
+        default:
+            marker = list->itemText(block);
+            break;
+        }
+        edit.setPosition(block.position());
+        edit.insertText(QString(kPlainTextListIndent * std::max(0, format.indent() - 1), QLatin1Char(' ')) + marker +
+                            QLatin1Char(' '),
+                        QTextCharFormat());
+    }
     return copy->toPlainText().remove(QChar::ObjectReplacementCharacter);
 }
 

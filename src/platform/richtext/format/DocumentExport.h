@@ -11,6 +11,8 @@ namespace richtext {
 
 /// The number of "-" of a horizontal line in plain text.
 constexpr int kPlainTextLineWidth = 72;
+/// The blanks before a list item's marker in plain text, per level below the first.
+constexpr int kPlainTextListIndent = 4;
 
 /// The document as HTML: pictures inside as data (the bytes they came in), lines as <hr>.
 QString htmlExport(const QTextDocument& document);
@@ -23,7 +25,8 @@ QString markdownExport(const QTextDocument& document);
 /// a bottom border of the line's thickness and colour. Throws std::runtime_error when the package cannot be made.
 QByteArray openDocumentExport(const QTextDocument& document);
 
-/// The document as plain text: lines as a row of kPlainTextLineWidth "-", pictures left out.
+/// The document as plain text: lines as a row of kPlainTextLineWidth "-", list items after their bullet or number,
+/// pictures left out.
 QString plainTextExport(const QTextDocument& document);
 
 } // namespace richtext

@@ -274,6 +274,8 @@ LanguageTable deutsch()
              {"borders.color", "&Farbe:"},
              {"borders.padding", "&Innenabstand:"},
              {"borders.background", "&Hintergrund:"},
+             {"editor.rowGone",
+              "Der hier gezeigte Text ist nicht mehr zur Hand: Er wurde gelöscht, oder es werden jetzt andere Texte gezeigt. Was hier vorher geschrieben wurde, ist mit ihm gespeichert. Nichts, was hier geschrieben wird, gelangt in einen anderen Text: Wählen Sie wieder einen Text, um weiterzuarbeiten."},
              {"list.title", "Aufzählungen und Nummerierung"},
              {"list.kind", "&Liste:"},
              {"list.none", "Keine"},

@@ -274,6 +274,8 @@ LanguageTable englishUS()
          {"borders.color", "&Color:"},
          {"borders.padding", "&Padding:"},
          {"borders.background", "Back&ground:"},
+         {"editor.rowGone",
+          "The text shown here is no longer at hand: it was deleted, or the texts shown are now others. What was typed here before was saved with it. Nothing typed here goes into another text: choose a text again to go on."},
          {"list.title", "Bullets and Numbering"},
          {"list.kind", "&List:"},
          {"list.none", "None"},

@@ -209,6 +209,8 @@ LanguageTable espanol()
          {"borders.color", "&Color:"},
          {"borders.padding", "&Relleno:"},
          {"borders.background", "&Fondo:"},
+         {"editor.rowGone",
+          "El texto mostrado aquí ya no está disponible: se eliminó o ahora se muestran otros textos. Lo escrito aquí antes se guardó con él. Nada de lo que se escriba aquí pasa a otro texto: elija de nuevo un texto para continuar."},
          {"list.title", "Viñetas y numeración"},
          {"list.kind", "&Lista:"},
          {"list.none", "Ninguna"},

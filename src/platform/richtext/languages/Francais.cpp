@@ -211,6 +211,8 @@ LanguageTable francais()
          {"borders.color", "&Couleur :"},
          {"borders.padding", "&Marge intérieure :"},
          {"borders.background", "&Fond :"},
+         {"editor.rowGone",
+          "Le texte affiché ici n'est plus disponible : il a été supprimé, ou ce sont d'autres textes qui sont affichés. Ce qui a été saisi ici auparavant a été enregistré avec lui. Rien de ce qui est saisi ici n'entre dans un autre texte : choisissez de nouveau un texte pour continuer."},
          {"list.title", "Puces et numéros"},
          {"list.kind", "&Liste :"},
          {"list.none", "Aucune"},

@@ -208,6 +208,8 @@ LanguageTable italiano()
          {"borders.color", "&Colore:"},
          {"borders.padding", "&Spaziatura interna:"},
          {"borders.background", "S&fondo:"},
+         {"editor.rowGone",
+          "Il testo mostrato qui non è più disponibile: è stato eliminato, oppure ora sono mostrati altri testi. Ciò che era stato scritto qui prima è stato salvato con esso. Nulla di ciò che si scrive qui finisce in un altro testo: scegliere di nuovo un testo per continuare."},
          {"list.title", "Elenchi puntati e numerati"},
          {"list.kind", "&Elenco:"},
          {"list.none", "Nessuno"},
