@@ -45,7 +45,7 @@ QString caughtText()
 void showWaitingError(const QString& text)
 {
     try {
-        dialogs().showError(text);
+        showErrorBox(text);
     } catch (...) {
         // Showing the error failed as well; the loop goes on without a box.
     }
@@ -60,7 +60,7 @@ void reportCaught(Report when) noexcept
         const QString text = caughtText();
         QCoreApplication* application = QCoreApplication::instance();
         if (when == Report::Now || !application) {
-            dialogs().showError(text);
+            showErrorBox(text);
             return;
         }
         if (waitingErrors().contains(text))

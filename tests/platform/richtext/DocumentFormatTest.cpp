@@ -1,6 +1,7 @@
 #include "platform/richtext/format/DocumentFormat.h"
 #include "platform/richtext/model/DocumentLimits.h"
 #include "platform/richtext/format/DocumentText.h"
+#include "support/TestPictures.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -540,17 +541,7 @@ TEST(DocumentFormatTest, EveryPropertyAndKindOfContentSurvivesAnEditor)
               QStringLiteral("Boxed fancylow\none\ntwo\nsub\n\nmerged\nsecond\n\n\nnested\n\n\n\n\n\nend\n"));
 }
 
-/// A JPEG of one colour.
-QByteArray jpegOf(QSize size, int quality)
-{
-    QImage photo(size, QImage::Format_RGB32);
-    photo.fill(qRgb(200, 120, 40));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPEG", quality);
-    return jpeg;
-}
+using testsupport::jpegOf;
 
 TEST(DocumentFormatTest, PicturesKeepTheirOwnBytes)
 {
