@@ -1,6 +1,8 @@
 #include "TreeTables.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
 #include "platform/widgets/DBGrid.h"
 #include "support/LocaleDates.h"
 
@@ -8,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <stdexcept>
@@ -325,4 +328,36 @@ TEST_F(BoundGrid, ACellValueTheFieldRefusesKeepsTheCellOpenWhenAKeyMovesToAnothe
     EXPECT_EQ(cell.grid->currentIndex().row(), 0);
     EXPECT_TRUE(cell.editor->isVisible());
     EXPECT_EQ(cell.editor->text(), QStringLiteral("big"));
+}
+
+TEST_F(BoundGrid, TypingIntoACellOfRowsThatCannotBeChangedIsRefusedOnceAndTheCellGoesOn)
+{
+    addFiles(2);
+    db::Query rows;
+    rows.setTransaction(&transaction);
+    rows.setSql(QStringLiteral("select FILENAME, FILESIZE from TREEFILES where TREEID > 1000 order by TREEID"));
+    rows.open();
+    db::DataSource rowsSource;
+    rowsSource.setDataSet(&rows);
+    auto* g = new widgets::DBGrid(&window);
+    g->setGeometry(0, 0, 500, 300);
+    g->addColumn(QStringLiteral("FILENAME"));
+    g->setDataSource(&rowsSource);
+    showWindow();
+    g->setFocus();
+    clickRow(g, 0);
+
+    QTest::keyClick(g, Qt::Key_X); // opens the cell's editor, which takes the key
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    QSignalSpy changed(cell, &QLineEdit::textChanged);
+    QSignalSpy moved(cell, &QLineEdit::cursorPositionChanged);
+    QTest::keyClick(cell, Qt::Key_Y);
+
+    // Each key is refused by the rows, once; the cell's editor goes on as after any key.
+    EXPECT_EQ(dialogs.errors(), QStringList(2, QStringLiteral("Cannot modify a read-only dataset")));
+    EXPECT_EQ(rows.state(), db::DataSetState::Browse);
+    EXPECT_EQ(cell->text(), QStringLiteral("xy"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(moved.count(), 1);
 }
