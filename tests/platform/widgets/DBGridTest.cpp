@@ -1,8 +1,6 @@
 #include "TreeTables.h"
 
 #include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Query.h"
 #include "platform/widgets/DBGrid.h"
 #include "support/LocaleDates.h"
 
@@ -333,16 +331,12 @@ TEST_F(BoundGrid, ACellValueTheFieldRefusesKeepsTheCellOpenWhenAKeyMovesToAnothe
 TEST_F(BoundGrid, TypingIntoACellOfRowsThatCannotBeChangedIsRefusedOnceAndTheCellGoesOn)
 {
     addFiles(2);
-    db::Query rows;
-    rows.setTransaction(&transaction);
-    rows.setSql(QStringLiteral("select FILENAME, FILESIZE from TREEFILES where TREEID > 1000 order by TREEID"));
-    rows.open();
-    db::DataSource rowsSource;
-    rowsSource.setDataSet(&rows);
+    db::Query& rows =
+        readOnlyRows(QStringLiteral("select FILENAME, FILESIZE from TREEFILES where TREEID > 1000 order by TREEID"));
     auto* g = new widgets::DBGrid(&window);
     g->setGeometry(0, 0, 500, 300);
     g->addColumn(QStringLiteral("FILENAME"));
-    g->setDataSource(&rowsSource);
+    g->setDataSource(source(rows));
     showWindow();
     g->setFocus();
     clickRow(g, 0);
