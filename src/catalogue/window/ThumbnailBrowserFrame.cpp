@@ -137,7 +137,7 @@ void ThumbnailBrowserFrame::Refill::finish()
                              .arg(m_firstError);
     if (!m_frame.m_tellQueued) {
         m_frame.m_tellQueued = true;
-        QTimer::singleShot(0, &m_frame, &ThumbnailBrowserFrame::tellSkipped);
+        QTimer::singleShot(0, &m_frame, ui::guardedSlot(&m_frame, &ThumbnailBrowserFrame::tellSkipped));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "HandlerGuard.h"
 
+#include "Dialogs.h"
 #include "GuardedApplication.h"
 
 #include <QCoreApplication>

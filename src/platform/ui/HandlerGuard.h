@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <concepts>
 #include <exception>
+#include <functional>
+#include <type_traits>
 #include <utility>
 
 class QObject;
@@ -45,7 +48,8 @@ enum class Report
 void reportCaught(Report when) noexcept;
 
 /// Runs one event handler the way the message loop runs it: an exception that ends the handler is
-/// shown by handleException() and control returns to the caller. True when the handler ran to its end.
+/// shown by handleException() (an error of no known type as reportCaught() shows it) and control returns to the
+/// caller. True when the handler ran to its end.
 template <typename F> bool guarded(F&& handler) noexcept
 {
     try {
@@ -54,13 +58,45 @@ template <typename F> bool guarded(F&& handler) noexcept
     } catch (const std::exception& error) {
         handleException(error);
         return false;
+    } catch (...) {
+        reportCaught(Report::Now);
+        return false;
     }
 }
 
-/// A slot for connect() that runs `handler` under guarded().
+/// A handler for connect(), QTimer::singleShot() or QMetaObject::invokeMethod() that runs the callable it holds
+/// under guarded() with the signal's arguments the callable takes, so that what it raises is shown and goes no
+/// further into Qt's signal machinery.
+template <typename F> class GuardedSlot
+{
+public:
+    explicit GuardedSlot(F handler) : m_handler(std::move(handler)) {}
+
+    template <typename... Args>
+        requires std::invocable<F&, Args...>
+    void operator()(Args&&... args)
+    {
+        guarded([&] { std::invoke(m_handler, std::forward<Args>(args)...); });
+    }
+
+private:
+    F m_handler;
+};
+
+/// The handler `handler` (a lambda or other callable) under guarded():
+/// connect(action, &QAction::triggered, this, ui::guardedSlot([this](bool on) { apply(on); })).
 template <typename F> auto guardedSlot(F handler)
 {
-    return [handler = std::move(handler)]() mutable { guarded(handler); };
+    return GuardedSlot<F>(std::move(handler));
+}
+
+/// The member function `method` of `owner` under guarded():
+/// connect(timer, &QTimer::timeout, this, ui::guardedSlot(this, &Marks::layOut)).
+template <typename Owner, typename Method>
+    requires std::is_member_function_pointer_v<Method>
+auto guardedSlot(Owner* owner, Method method)
+{
+    return guardedSlot(std::bind_front(method, owner));
 }
 
 /// A slot for connect() that runs the event handler `method` of `owner` with `sender` under guarded():

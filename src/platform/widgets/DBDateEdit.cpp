@@ -37,10 +37,10 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QWidget(parent), BoundControl(this)
     popupLayout->setContentsMargins(1, 1, 1, 1);
     popupLayout->addWidget(m_calendar);
 
-    connect(m_edit, &QLineEdit::textEdited, this, [this] { contentsChangedByUser(); });
+    connect(m_edit, &QLineEdit::textEdited, this, ui::guardedSlot([this] { contentsChangedByUser(); }));
     connect(m_button, &QToolButton::clicked, this, &DBDateEdit::showCalendar);
-    connect(m_calendar, &QCalendarWidget::clicked, this, &DBDateEdit::pickDate);
-    connect(m_calendar, &QCalendarWidget::activated, this, &DBDateEdit::pickDate);
+    connect(m_calendar, &QCalendarWidget::clicked, this, ui::guardedSlot(this, &DBDateEdit::pickDate));
+    connect(m_calendar, &QCalendarWidget::activated, this, ui::guardedSlot(this, &DBDateEdit::pickDate));
     m_edit->installEventFilter(this);
 }
 

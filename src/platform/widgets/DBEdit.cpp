@@ -11,7 +11,7 @@ namespace widgets {
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), BoundControl(this)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { contentsChangedByUser(); });
+    connect(this, &QLineEdit::textEdited, this, ui::guardedSlot([this] { contentsChangedByUser(); }));
 }
 
 void DBEdit::displayField(db::Field* field)

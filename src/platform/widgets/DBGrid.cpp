@@ -174,11 +174,11 @@ public:
         if (field && field->kind() == db::FieldKind::Text && field->size() > 0)
             limitCharacters(editor, field->size(), field->textUnit());
         DBGrid* grid = m_grid;
-        connect(editor, &QLineEdit::textEdited, grid, [grid] {
+        connect(editor, &QLineEdit::textEdited, grid, ui::guardedSlot([grid] {
             db::DataSet* ds = grid->dataSet();
             if (ds && ds->active() && !editing(ds))
                 ds->edit();
-        });
+        }));
         return editor;
     } catch (...) {
         ui::reportCaught(ui::Report::Later);
@@ -440,10 +440,10 @@ try {
     // goes on to select the row it moved to, the grid shows the dataset's row again, selected.
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        ui::guardedSlot([this] {
             selectionModel()->clearCurrentIndex();
             followDataSet();
-        },
+        }),
         Qt::QueuedConnection);
 }
 
@@ -471,13 +471,13 @@ void DBGrid::moveDataSetTo(int row)
             if (m_model->holdsAllRows())
                 followDataSet();
             else
-                QMetaObject::invokeMethod(this, &DBGrid::onSourceChanged, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, ui::guardedSlot(this, &DBGrid::onSourceChanged), Qt::QueuedConnection);
             throw;
         }
     }
     if (m_resyncQueued) {
         m_resyncQueued = false;
-        QMetaObject::invokeMethod(this, &DBGrid::onSourceChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, ui::guardedSlot(this, &DBGrid::onSourceChanged), Qt::QueuedConnection);
     }
 }
 

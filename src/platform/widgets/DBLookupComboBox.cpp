@@ -5,6 +5,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/ui/HandlerGuard.h"
 
 namespace widgets {
 
@@ -12,7 +13,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), BoundCo
 {
     setEditable(false);
     // activated follows the user's picks only (mouse, keys, wheel), never setCurrentIndex().
-    connect(this, &QComboBox::activated, this, &DBLookupComboBox::onActivated);
+    connect(this, &QComboBox::activated, this, ui::guardedSlot(this, &DBLookupComboBox::onActivated));
 }
 
 void DBLookupComboBox::setListSource(db::DataSource* source)

@@ -18,7 +18,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), BoundControl(this)
 {
     setTabChangesFocus(true);
     // textChanged also follows the program's own setPlainText(); the link's display guard tells them apart.
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { contentsChangedByUser(); });
+    connect(this, &QPlainTextEdit::textChanged, this, ui::guardedSlot([this] { contentsChangedByUser(); }));
 }
 
 void DBMemo::displayField(db::Field* field)

@@ -74,9 +74,9 @@ DBTreeView::DBTreeView(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(this, &QTreeWidget::itemExpanded, this, &DBTreeView::onExpanded);
-    connect(this, &QTreeWidget::itemCollapsed, this, &DBTreeView::onCollapsed);
-    connect(this, &QTreeWidget::currentItemChanged, this, &DBTreeView::onCurrentChanged);
+    connect(this, &QTreeWidget::itemExpanded, this, ui::guardedSlot(this, &DBTreeView::onExpanded));
+    connect(this, &QTreeWidget::itemCollapsed, this, ui::guardedSlot(this, &DBTreeView::onCollapsed));
+    connect(this, &QTreeWidget::currentItemChanged, this, ui::guardedSlot(this, &DBTreeView::onCurrentChanged));
 }
 
 DBTreeView::~DBTreeView() = default;

@@ -2,14 +2,21 @@
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/ScriptedDialogs.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractListModel>
+#include <QButtonGroup>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,6 +140,8 @@ TEST(HandlerGuard, ReportsWhetherTheHandlerRanToItsEnd)
     }));
     EXPECT_FALSE(after);
     EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("Dataset not in edit or insert mode")}));
+    EXPECT_FALSE(ui::guarded([] { throw 42; }));
+    EXPECT_EQ(dialogs.errors().size(), 2);
 }
 
 TEST(HandlerGuard, AnErrorEscapingAControlsEventIsShownAndTheControlLivesOn)
@@ -148,4 +157,94 @@ TEST(HandlerGuard, AnErrorEscapingAControlsEventIsShownAndTheControlLivesOn)
     EXPECT_EQ(control.keys, 2);
     EXPECT_EQ(dialogs.errors().size(), 2);
     EXPECT_EQ(dialogs.errors().first(), QStringLiteral("'x' is not a valid integer value"));
+}
+
+TEST(HandlerGuard, AConnectedHandlerThatFailsIsShownOnceAndTheProgramGoesOn)
+{
+    // Connects a failing handler and a working one to what the user or the loop sets off, sets off both, and checks
+    // that what Qt does after a handler has returned is done after the failing one as well.
+    using Run = std::function<void(const std::function<void()>& fail, const std::function<void()>& next)>;
+    const std::vector<std::pair<const char*, Run>> cases = {
+        {"a submenu's commands, chosen by a click and by keys",
+         [](const auto& fail, const auto& next) {
+             QWidget window;
+             window.resize(300, 300);
+             window.show();
+             QMenu menu(&window);
+             QMenu* edit = menu.addMenu(QStringLiteral("Edit"));
+             QAction* failing = edit->addAction(QStringLiteral("Delete"));
+             QAction* working = edit->addAction(QStringLiteral("Next"));
+             working->setCheckable(true);
+             QObject::connect(failing, &QAction::triggered, &menu, ui::guardedSlot([fail] { fail(); }));
+             QObject::connect(working, &QAction::triggered, &menu, ui::guardedSlot([next](bool checked) {
+                                  EXPECT_TRUE(checked); // the signal's argument reaches the handler
+                                  next();
+                              }));
+             QList<QAction*> chosen; // the menu that opened the submenu is told after the command's handler
+             QObject::connect(&menu, &QMenu::triggered, &menu, [&](QAction* action) { chosen << action; });
+             auto openEdit = [&] {
+                 menu.popup(window.mapToGlobal(QPoint(10, 10)));
+                 menu.setActiveAction(edit->menuAction());
+                 QTest::keyClick(&menu, Qt::Key_Right);
+                 return QTest::qWaitForWindowExposed(edit);
+             };
+             ASSERT_TRUE(openEdit());
+             QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(failing).center());
+             EXPECT_FALSE(edit->isVisible());
+             EXPECT_FALSE(menu.isVisible());
+             ASSERT_TRUE(openEdit());
+             QTest::keyClick(edit, Qt::Key_Down); // from the first command, which the submenu opens on
+             QTest::keyClick(edit, Qt::Key_Return);
+             EXPECT_FALSE(menu.isVisible());
+             EXPECT_EQ(chosen, QList<QAction*>({failing, working}));
+         }},
+        {"a timer's single shot",
+         [](const auto& fail, const auto& next) {
+             // A single shot after a delay has a timer of its own, deleted once its handler has returned.
+             QObject* timers = QAbstractEventDispatcher::instance();
+             const qsizetype before = timers->children().size();
+             QObject context;
+             QTimer::singleShot(1, &context, ui::guardedSlot(fail));
+             QTimer::singleShot(1, &context, ui::guardedSlot(next));
+             QTest::qWait(20);
+             EXPECT_EQ(timers->children().size(), before);
+         }},
+        {"a grouped button's click",
+         [](const auto& fail, const auto& next) {
+             QWidget window;
+             auto* failing = new QPushButton(QStringLiteral("Del"), &window);
+             auto* working = new QPushButton(QStringLiteral("Next"), &window);
+             working->move(0, 40);
+             QButtonGroup group;
+             group.addButton(failing);
+             group.addButton(working);
+             QObject::connect(failing, &QPushButton::clicked, failing, ui::guardedSlot([fail](bool) { fail(); }));
+             QObject::connect(working, &QPushButton::clicked, working, ui::guardedSlot(next));
+             QList<QAbstractButton*> clicked; // the group is told after the button's handler
+             QObject::connect(&group, &QButtonGroup::buttonClicked, &group,
+                              [&](QAbstractButton* button) { clicked << button; });
+             window.show();
+             QTest::mouseClick(failing, Qt::LeftButton);
+             EXPECT_FALSE(failing->isDown());
+             QTest::mouseClick(working, Qt::LeftButton);
+             EXPECT_EQ(clicked, QList<QAbstractButton*>({failing, working}));
+         }},
+    };
+    const QString text = QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"PK_Ä\" on table \"TREE\"");
+    for (const auto& [what, run] : cases) {
+        SCOPED_TRACE(what);
+        ui::ScriptedDialogs dialogs;
+        ui::ScopedDialogs installed(&dialogs);
+        int failed = 0;
+        int went = 0;
+        run(
+            [&] {
+                ++failed;
+                throw db::DbError(text);
+            },
+            [&] { ++went; });
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(went, 1);
+        EXPECT_EQ(dialogs.errors(), QStringList({text}));
+    }
 }

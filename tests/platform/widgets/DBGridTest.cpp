@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <stdexcept>
@@ -325,4 +326,32 @@ TEST_F(BoundGrid, ACellValueTheFieldRefusesKeepsTheCellOpenWhenAKeyMovesToAnothe
     EXPECT_EQ(cell.grid->currentIndex().row(), 0);
     EXPECT_TRUE(cell.editor->isVisible());
     EXPECT_EQ(cell.editor->text(), QStringLiteral("big"));
+}
+
+TEST_F(BoundGrid, TypingIntoACellOfRowsThatCannotBeChangedIsRefusedOnceAndTheCellGoesOn)
+{
+    addFiles(2);
+    db::Query& rows =
+        readOnlyRows(QStringLiteral("select FILENAME, FILESIZE from TREEFILES where TREEID > 1000 order by TREEID"));
+    auto* g = new widgets::DBGrid(&window);
+    g->setGeometry(0, 0, 500, 300);
+    g->addColumn(QStringLiteral("FILENAME"));
+    g->setDataSource(source(rows));
+    showWindow();
+    g->setFocus();
+    clickRow(g, 0);
+
+    QTest::keyClick(g, Qt::Key_X); // opens the cell's editor, which takes the key
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    QSignalSpy changed(cell, &QLineEdit::textChanged);
+    QSignalSpy moved(cell, &QLineEdit::cursorPositionChanged);
+    QTest::keyClick(cell, Qt::Key_Y);
+
+    // Each key is refused by the rows, once; the cell's editor goes on as after any key.
+    EXPECT_EQ(dialogs.errors(), QStringList(2, QStringLiteral("Cannot modify a read-only dataset")));
+    EXPECT_EQ(rows.state(), db::DataSetState::Browse);
+    EXPECT_EQ(cell->text(), QStringLiteral("xy"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(moved.count(), 1);
 }

@@ -2,6 +2,9 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/TextLength.h"
+#include "platform/richtext/actions/RVActionsResource.h"
+#include "platform/richtext/editor/DBRichViewEdit.h"
+#include "platform/richtext/model/RVStyle.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/FieldDataLink.h"
@@ -9,8 +12,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -307,4 +312,47 @@ TEST_F(BoundTexts, WithNoOpenDataSetTypingIsRefused)
     QTest::keyClicks(&edit, QStringLiteral("abc"));
     EXPECT_EQ(edit.text(), QString());
     EXPECT_FALSE(edit.link()->modified());
+}
+
+TEST_F(BoundTexts, ACommandOfTheRichEditorOnARecordThatCannotChangeIsRefusedOnceAndTheEditorGoesOn)
+{
+    testsupport::Reader(data.treePath())
+        .exec(QStringLiteral("insert into TREETEXTS (TREEID, TREEPID, TITLE) values (6101, 60, 'Memo')"));
+    db::Query& texts = readOnlyRows(QStringLiteral("select TREEID, TEXTS from TREETEXTS where TREEID = 6101"));
+    richtext::RVStyle style;
+    auto* editor = new richtext::DBRichViewEdit(&window);
+    editor->setRVStyle(&style);
+    editor->setGeometry(10, 10, 300, 100);
+    editor->setDataSource(source(texts));
+    editor->setDataField(QStringLiteral("TEXTS"));
+    richtext::RVActionsResource actions;
+    actions.setEditor(editor);
+    showWindow();
+    editor->setFocus();
+    // The commands in a submenu, as the editor window's menus hold them: the menu that opened it is told of the
+    // command chosen once its handler has returned.
+    QMenu menu(&window);
+    QMenu* insert = menu.addMenu(QStringLiteral("Insert"));
+    insert->addAction(actions.rvActionInsertHLine1);
+    insert->addAction(actions.rvActionSelectAll1);
+    QList<QAction*> chosen;
+    QObject::connect(&menu, &QMenu::triggered, &menu, [&](QAction* command) { chosen << command; });
+    auto openInsert = [&] {
+        menu.popup(window.mapToGlobal(QPoint(20, 20)));
+        menu.setActiveAction(insert->menuAction());
+        QTest::keyClick(&menu, Qt::Key_Right);
+        return QTest::qWaitForWindowExposed(insert);
+    };
+
+    ASSERT_TRUE(openInsert());
+    QTest::mouseClick(insert, Qt::LeftButton, {}, insert->actionGeometry(actions.rvActionInsertHLine1).center());
+    EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("Cannot modify a read-only dataset")}));
+    EXPECT_EQ(texts.state(), db::DataSetState::Browse);
+    EXPECT_EQ(editor->document()->blockCount(), 1); // the record as stored, no line
+    EXPECT_FALSE(menu.isVisible());
+    ASSERT_TRUE(openInsert());
+    QTest::keyClick(insert, Qt::Key_Down);
+    QTest::keyClick(insert, Qt::Key_Return);
+    EXPECT_EQ(chosen, QList<QAction*>({actions.rvActionInsertHLine1, actions.rvActionSelectAll1}));
+    EXPECT_EQ(dialogs.errors().size(), 1);
 }

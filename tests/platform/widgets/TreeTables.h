@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 /// Tables of a fresh copy of the shipped tree database, each with its data source, opened in one
@@ -40,6 +42,8 @@ protected:
         window.hide();
         for (auto& t : tables)
             t->close();
+        for (auto& q : queries)
+            q.first->close();
     }
 
     /// A table named `objectName` on `tableName`; opened unless told otherwise.
@@ -57,6 +61,27 @@ protected:
         if (open)
             tables.back()->open();
         return *tables.back();
+    }
+
+    /// A select opened on the test's transaction: rows that cannot be changed, with a data source of their own.
+    db::Query& readOnlyRows(const QString& sql)
+    {
+        auto q = std::make_unique<db::Query>();
+        q->setTransaction(&transaction);
+        q->setSql(sql);
+        auto s = std::make_unique<db::DataSource>();
+        s->setDataSet(q.get());
+        q->open();
+        queries.emplace_back(std::move(q), std::move(s));
+        return *queries.back().first;
+    }
+
+    db::DataSource* source(const db::Query& q)
+    {
+        for (const auto& [query, querySource] : queries)
+            if (query.get() == &q)
+                return querySource.get();
+        return nullptr;
     }
 
     db::DataSource* source(const db::Table& t)
@@ -90,5 +115,6 @@ protected:
     db::Transaction transaction;
     std::vector<std::unique_ptr<db::Table>> tables;
     std::vector<std::unique_ptr<db::DataSource>> sources;
+    std::vector<std::pair<std::unique_ptr<db::Query>, std::unique_ptr<db::DataSource>>> queries;
     QWidget window;
 };

@@ -71,20 +71,25 @@ void RVActionsResource::createEditActions()
     for (auto [key, mode] : cases) {
         QAction* one = m_caseMenu->addAction(QString());
         one->setProperty("textKey", QLatin1String(key));
-        connect(one, &QAction::triggered, this, [this, mode = mode] {
+        connect(one, &QAction::triggered, this, ui::guardedSlot([this, mode = mode] {
             m_lastCase = mode;
             changeCase(mode);
-        });
+        }));
     }
     rvActionCharCase1->setMenu(m_caseMenu);
 
-    connect(rvActionUndo1, &QAction::triggered, this, [this] { m_editor ? m_editor->undo() : void(); });
-    connect(rvActionRedo1, &QAction::triggered, this, [this] { m_editor ? m_editor->redo() : void(); });
-    connect(rvActionCut1, &QAction::triggered, this, [this] { m_editor ? m_editor->cut() : void(); });
-    connect(rvActionCopy1, &QAction::triggered, this, [this] { m_editor ? m_editor->copy() : void(); });
-    connect(rvActionPaste1, &QAction::triggered, this, [this] { m_editor ? m_editor->paste() : void(); });
-    connect(rvActionSelectAll1, &QAction::triggered, this, [this] { m_editor ? m_editor->selectAll() : void(); });
-    connect(rvActionPasteSpecial1, &QAction::triggered, this, [this] {
+    connect(rvActionUndo1, &QAction::triggered, this,
+            ui::guardedSlot([this] { m_editor ? m_editor->undo() : void(); }));
+    connect(rvActionRedo1, &QAction::triggered, this,
+            ui::guardedSlot([this] { m_editor ? m_editor->redo() : void(); }));
+    connect(rvActionCut1, &QAction::triggered, this, ui::guardedSlot([this] { m_editor ? m_editor->cut() : void(); }));
+    connect(rvActionCopy1, &QAction::triggered, this,
+            ui::guardedSlot([this] { m_editor ? m_editor->copy() : void(); }));
+    connect(rvActionPaste1, &QAction::triggered, this,
+            ui::guardedSlot([this] { m_editor ? m_editor->paste() : void(); }));
+    connect(rvActionSelectAll1, &QAction::triggered, this,
+            ui::guardedSlot([this] { m_editor ? m_editor->selectAll() : void(); }));
+    connect(rvActionPasteSpecial1, &QAction::triggered, this, ui::guardedSlot([this] {
         const QMimeData* clipboard = QApplication::clipboard()->mimeData();
         const std::vector<PasteKind> kinds = clipboard ? pasteKinds(*clipboard) : std::vector<PasteKind>();
         if (!m_editor || m_editor->isReadOnly())
@@ -102,23 +107,23 @@ void RVActionsResource::createEditActions()
         }
         if (const std::optional<int> chosen = editorDialogs().choosePaste(context, forms))
             pasteAs(kinds.at(static_cast<size_t>(*chosen)));
-    });
-    connect(rvActionFind1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionFind1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (m_editor)
             editorDialogs().showSearch(texts(), false, startingSearch(), LastReplacement, searchCommands());
-    });
-    connect(rvActionFindNext1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionFindNext1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (LastFind.text.isEmpty())
             rvActionFind1->trigger();
         else
             findNext(LastFind);
-    });
-    connect(rvActionReplace1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionReplace1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (m_editor && !m_editor->isReadOnly())
             editorDialogs().showSearch(texts(), true, startingSearch(), LastReplacement, searchCommands());
-    });
-    connect(rvActionCharCase1, &QAction::triggered, this, [this] { changeCase(m_lastCase); });
-    connect(rvActionInsertPageBreak1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionCharCase1, &QAction::triggered, this, ui::guardedSlot([this] { changeCase(m_lastCase); }));
+    connect(rvActionInsertPageBreak1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         // The break goes before the paragraph at the caret; in the middle of a paragraph, that is split first.
@@ -131,9 +136,9 @@ void RVActionsResource::createEditActions()
         }
         paraConversion([](ParaInfo& w) { w.PageBreakBefore = true; });
         caret.endEditBlock();
-    });
+    }));
     connect(rvActionRemovePageBreak1, &QAction::triggered, this,
-            [this] { paraConversion([](ParaInfo& w) { w.PageBreakBefore = false; }); });
+            ui::guardedSlot([this] { paraConversion([](ParaInfo& w) { w.PageBreakBefore = false; }); }));
 }
 
 void RVActionsResource::updateEditStates(bool editable)

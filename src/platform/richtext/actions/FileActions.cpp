@@ -69,13 +69,13 @@ void RVActionsResource::createFileActions()
         p.restore();
     }));
 
-    connect(rvActionNew1, &QAction::triggered, this, [this] {
+    connect(rvActionNew1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         m_editor->clearAsChange();
         FileName.clear();
-    });
-    connect(rvActionOpen1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionOpen1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         const DialogContext context = texts();
@@ -87,14 +87,14 @@ void RVActionsResource::createFileActions()
         const QString path = editorDialogs().openFile(context, context.text("file.openTitle"), filters);
         if (!path.isEmpty())
             openFile(path);
-    });
-    connect(rvActionSave1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionSave1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (FileName.isEmpty())
             rvActionSaveAs1->trigger();
         else
             saveFile(FileName);
-    });
-    connect(rvActionSaveAs1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionSaveAs1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor)
             return;
         const DialogContext context = texts();
@@ -107,8 +107,8 @@ void RVActionsResource::createFileActions()
         if (QFileInfo(path).suffix().compare(ControlPanel.DefaultExt, Qt::CaseInsensitive) != 0)
             path += QLatin1Char('.') + ControlPanel.DefaultExt;
         saveFile(path);
-    });
-    connect(rvActionExport1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionExport1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor)
             return;
         const DialogContext context = texts();
@@ -123,22 +123,22 @@ void RVActionsResource::createFileActions()
             return;
         const auto [file, format] = exportTarget(path, kExportFormats[std::clamp(filter, 0, 4)]);
         exportFile(file, format);
-    });
+    }));
     connect(rvActionPageSetup1, &QAction::triggered, this,
-            [this] { editorDialogs().pageSetup(texts(), printer()); });
-    connect(rvActionPrintPreview1, &QAction::triggered, this, [this] {
+            ui::guardedSlot([this] { editorDialogs().pageSetup(texts(), printer()); }));
+    connect(rvActionPrintPreview1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (m_editor)
             editorDialogs().printPreview(texts(), printer(), [this](QPrinter* target) { printTo(*target); });
-    });
-    connect(rvActionPrint1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionPrint1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor)
             return;
         if (!printerInstalled())
             printToPdfFile();
         else if (editorDialogs().print(texts(), printer()))
             printTo(printer());
-    });
-    connect(rvActionQuickPrint1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionQuickPrint1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor)
             return;
         if (!printerInstalled()) {
@@ -150,7 +150,7 @@ void RVActionsResource::createFileActions()
         target.setPrinterName(QPrinterInfo::defaultPrinterName());
         target.setOutputFileName(QString());
         printTo(target);
-    });
+    }));
 }
 
 void RVActionsResource::fileError(const char* key, const QString& path, const QString& reason)

@@ -117,7 +117,7 @@ void RVActionsResource::createFontActions()
         {rvActionFontStrikeout1, "format-text-strikethrough"},
     });
 
-    connect(rvActionFonts1, &QAction::triggered, this, [this] {
+    connect(rvActionFonts1, &QAction::triggered, this, ui::guardedSlot([this] {
         // The standard font dialog: name, size, style and colour.
         if (!m_editor || m_editor->isReadOnly())
             return;
@@ -132,11 +132,11 @@ void RVActionsResource::createFontActions()
         if (chosen->second != shown)
             after.color = fromQColor(chosen->second);
         fontConversion([&](FontInfo& w) { takeChanges(w, before, after); });
-    });
-    connect(rvActionFontEx1, &QAction::triggered, this, [this] { executeFontEx(); });
+    }));
+    connect(rvActionFontEx1, &QAction::triggered, this, ui::guardedSlot([this] { executeFontEx(); }));
     auto toggle = [this](QAction* action, FontStyleBit bit) {
         connect(action, &QAction::triggered, this,
-                [this, bit](bool on) { fontConversion([bit, on](FontInfo& w) { w.set(bit, on); }); });
+                ui::guardedSlot([this, bit](bool on) { fontConversion([bit, on](FontInfo& w) { w.set(bit, on); }); }));
     };
     toggle(rvActionFontBold1, fsBold);
     toggle(rvActionFontItalic1, fsItalic);
@@ -145,17 +145,17 @@ void RVActionsResource::createFontActions()
     for (auto [action, bit] :
          {std::pair(rvActionFontAllCaps1, fsAllCaps), std::pair(rvActionFontOverline1, fsOverline)})
         connect(action, &QAction::triggered, this,
-                [this, b = bit](bool on) { fontConversion([b, on](FontInfo& w) { w.set(b, on); }); });
+                ui::guardedSlot([this, b = bit](bool on) { fontConversion([b, on](FontInfo& w) { w.set(b, on); }); }));
     connect(rvActionFontGrow1, &QAction::triggered, this,
-            [this] { fontConversion([](FontInfo& w) { w.Size = nextFontSize(w, true); }); });
+            ui::guardedSlot([this] { fontConversion([](FontInfo& w) { w.Size = nextFontSize(w, true); }); }));
     connect(rvActionFontShrink1, &QAction::triggered, this,
-            [this] { fontConversion([](FontInfo& w) { w.Size = nextFontSize(w, false); }); });
+            ui::guardedSlot([this] { fontConversion([](FontInfo& w) { w.Size = nextFontSize(w, false); }); }));
     connect(rvActionFontGrowOnePoint1, &QAction::triggered, this,
-            [this] { fontConversion([](FontInfo& w) { w.Size = std::min(w.Size + 1, 1638); }); });
+            ui::guardedSlot([this] { fontConversion([](FontInfo& w) { w.Size = std::min(w.Size + 1, 1638); }); }));
     connect(rvActionFontShrinkOnePoint1, &QAction::triggered, this,
-            [this] { fontConversion([](FontInfo& w) { w.Size = std::max(w.Size - 1, 1); }); });
-    connect(rvActionFontColor1, &QAction::triggered, this, [this] { chooseColor(false); });
-    connect(rvActionFontBackColor1, &QAction::triggered, this, [this] { chooseColor(true); });
+            ui::guardedSlot([this] { fontConversion([](FontInfo& w) { w.Size = std::max(w.Size - 1, 1); }); }));
+    connect(rvActionFontColor1, &QAction::triggered, this, ui::guardedSlot([this] { chooseColor(false); }));
+    connect(rvActionFontBackColor1, &QAction::triggered, this, ui::guardedSlot([this] { chooseColor(true); }));
 }
 
 void RVActionsResource::chooseColor(bool background)

@@ -78,7 +78,7 @@ void RVActionsResource::createFormatActions()
 
     editing({rvActionBackground1, rvActionColor1, rvActionFillColor1});
 
-    connect(rvActionBackground1, &QAction::triggered, this, [this] {
+    connect(rvActionBackground1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         QTextDocument& document = *m_editor->document();
@@ -107,8 +107,8 @@ void RVActionsResource::createFormatActions()
         }
         setBackground(document, info);
         m_editor->viewport()->update();
-    });
-    connect(rvActionColor1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionColor1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         QTextDocument& document = *m_editor->document();
@@ -118,9 +118,9 @@ void RVActionsResource::createFormatActions()
             info.color = fromQColor(*chosen);
             setBackground(document, info);
         }
-    });
-    connect(rvActionFillColor1, &QAction::triggered, this, &RVActionsResource::fillColor);
-    connect(rvActionItemProperties1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionFillColor1, &QAction::triggered, this, ui::guardedSlot(this, &RVActionsResource::fillColor));
+    connect(rvActionItemProperties1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         QTextCursor item = itemAt(m_editor->textCursor());
@@ -156,7 +156,7 @@ void RVActionsResource::createFormatActions()
         item.beginEditBlock();
         item.setCharFormat(changed);
         item.endEditBlock();
-    });
+    }));
 }
 
 void RVActionsResource::fillColor()

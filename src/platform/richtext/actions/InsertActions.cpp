@@ -112,14 +112,14 @@ void RVActionsResource::createInsertActions()
     editing({rvActionInsertPicture1, rvActionInsertHyperlink1, rvActionInsertFile1, rvActionInsertHLine1,
              rvActionInsertSymbol1});
 
-    connect(rvActionInsertHLine1, &QAction::triggered, this, [this] {
+    connect(rvActionInsertHLine1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         QTextCursor cursor = m_editor->textCursor();
         insertHLine(cursor, HLineInfo(), m_editor->followingParagraphFormat());
         m_editor->setTextCursor(cursor);
-    });
-    connect(rvActionInsertSymbol1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionInsertSymbol1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         RVStyle* style = m_editor->rvStyle();
@@ -138,17 +138,17 @@ void RVActionsResource::createInsertActions()
         cursor.insertText(QString::fromUcs4(&v->code, 1), style->charFormat(style->findOrAddTextStyle(w, styleNo)));
         cursor.endEditBlock();
         m_editor->setTextCursor(cursor);
-    });
-    connect(rvActionInsertFile1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionInsertFile1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         const QString file =
             richDialogs().openDocument(languages::text(Language, QStringLiteral("insertfile.filter")), Language);
         if (!file.isEmpty())
             InsertFile(file);
-    });
+    }));
 
-    connect(rvActionInsertPicture1, &QAction::triggered, this, [this] {
+    connect(rvActionInsertPicture1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         const QString file =
@@ -158,8 +158,8 @@ void RVActionsResource::createInsertActions()
         // The file's own bytes are kept; a picture beyond what a text keeps comes in scaled down.
         if (!m_editor->insertPictureFile(file))
             ui::dialogs().showError(Text(QStringLiteral("insertpicture.unreadable")).arg(file));
-    });
-    connect(rvActionInsertHyperlink1, &QAction::triggered, this, [this] {
+    }));
+    connect(rvActionInsertHyperlink1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         const QTextCursor c = m_editor->textCursor();
@@ -187,7 +187,7 @@ void RVActionsResource::createInsertActions()
         m_editor->setTextCursor(cursor);
         // What is typed after the link is plain again.
         m_editor->setCurrentCharFormat(style->charFormat(plainNo));
-    });
+    }));
 }
 
 bool RVActionsResource::InsertFile(const QString& fileName)

@@ -28,7 +28,7 @@ PageBreakMarks::PageBreakMarks(QTextEdit* editor, std::function<QPageLayout()> p
     m_viewport->installEventFilter(this);
     m_pending.setSingleShot(true);
     m_pending.setInterval(kRestMs);
-    connect(&m_pending, &QTimer::timeout, this, &PageBreakMarks::layOut);
+    connect(&m_pending, &QTimer::timeout, this, ui::guardedSlot(this, &PageBreakMarks::layOut));
     connect(editor->document(), &QTextDocument::contentsChanged, this, &PageBreakMarks::textChanged);
     auto repaint = [this] { update(); };
     connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);

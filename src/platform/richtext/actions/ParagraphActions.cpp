@@ -140,25 +140,26 @@ void RVActionsResource::createParagraphActions()
         {rvActionAlignLeft1, 0}, {rvActionAlignRight1, 1}, {rvActionAlignCenter, 2}, {rvActionAlignJustify1, 3}};
     for (auto [action, alignment] : alignments)
         connect(action, &QAction::triggered, this,
-                [this, a = alignment] { paraConversion([a](ParaInfo& w) { w.Alignment = a; }); });
+                ui::guardedSlot([this, a = alignment] { paraConversion([a](ParaInfo& w) { w.Alignment = a; }); }));
     connect(rvActionIndentInc1, &QAction::triggered, this,
-            [this] { paraConversion([](ParaInfo& w) { w.LeftIndent += 24; }); });
-    connect(rvActionIndentDec1, &QAction::triggered, this,
-            [this] { paraConversion([](ParaInfo& w) { w.LeftIndent = std::max(0, w.LeftIndent - 24); }); });
-    connect(rvActionParaColor1, &QAction::triggered, this, [this] {
+            ui::guardedSlot([this] { paraConversion([](ParaInfo& w) { w.LeftIndent += 24; }); }));
+    connect(rvActionIndentDec1, &QAction::triggered, this, ui::guardedSlot([this] {
+                paraConversion([](ParaInfo& w) { w.LeftIndent = std::max(0, w.LeftIndent - 24); });
+            }));
+    connect(rvActionParaColor1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor)
             return;
         const ParaInfo& p = m_editor->rvStyle()->paraStyle(m_editor->currentParaStyleNo());
         const QColor initial = p.Background == kNoColor ? QColor(Qt::white) : toQColor(p.Background);
         if (const std::optional<QColor> c = ui::dialogs().chooseColor(initial))
             paraConversion([c](ParaInfo& w) { w.Background = fromQColor(*c); });
-    });
+    }));
 }
 
 void RVActionsResource::connectParagraphActions()
 {
     auto dialog = [this](QAction* action, bool borders) {
-        connect(action, &QAction::triggered, this, [this, borders] {
+        connect(action, &QAction::triggered, this, ui::guardedSlot([this, borders] {
             if (!m_editor || m_editor->isReadOnly())
                 return;
             const ParaInfo before = m_editor->rvStyle()->paraStyle(m_editor->currentParaStyleNo());
@@ -166,12 +167,12 @@ void RVActionsResource::connectParagraphActions()
                 borders ? richDialogs().paraBorder(before, Language) : richDialogs().paragraph(before, Language);
             if (after)
                 paraConversion([&](ParaInfo& w) { takeChanges(w, before, *after); });
-        });
+        }));
     };
     dialog(rvActionParagraph1, false);
     dialog(rvActionParaBorder1, true);
 
-    connect(rvActionParaList1, &QAction::triggered, this, [this] {
+    connect(rvActionParaList1, &QAction::triggered, this, ui::guardedSlot([this] {
         if (!m_editor || m_editor->isReadOnly())
             return;
         const QTextCursor cursor = m_editor->textCursor();
@@ -180,9 +181,9 @@ void RVActionsResource::connectParagraphActions()
         if (v)
             setList(m_editor, *v);
         updateActionStates();
-    });
+    }));
     auto toggleList = [this](QAction* action, bool numbered) {
-        connect(action, &QAction::triggered, this, [this, numbered](bool on) {
+        connect(action, &QAction::triggered, this, ui::guardedSlot([this, numbered](bool on) {
             if (!m_editor || m_editor->isReadOnly())
                 return;
             const QTextCursor cursor = m_editor->textCursor();
@@ -193,18 +194,18 @@ void RVActionsResource::connectParagraphActions()
             v.list.Start = 1;
             setList(m_editor, v);
             updateActionStates();
-        });
+        }));
     };
     toggleList(rvActionParaBullets1, false);
     toggleList(rvActionParaNumbering1, true);
 
     connect(rvActionWordWrap1, &QAction::triggered, this,
-            [this](bool wrap) { paraConversion([wrap](ParaInfo& w) { w.NoWrap = !wrap; }); });
+            ui::guardedSlot([this](bool wrap) { paraConversion([wrap](ParaInfo& w) { w.NoWrap = !wrap; }); }));
     auto* spacing = new QActionGroup(this);
     for (auto [action, percent] : lineSpacings(*this)) {
         spacing->addAction(action);
         connect(action, &QAction::triggered, this,
-                [this, p = percent] { paraConversion([p](ParaInfo& w) { w.LineSpacing = p; }); });
+                ui::guardedSlot([this, p = percent] { paraConversion([p](ParaInfo& w) { w.LineSpacing = p; }); }));
     }
 }
 

@@ -33,10 +33,10 @@ RVAPopupMenu::RVAPopupMenu(QWidget* parent) : QMenu(parent)
 void RVAPopupMenu::attach(DBRichViewEdit* editor)
 {
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& at) {
+    connect(editor, &QWidget::customContextMenuRequested, this, ui::guardedSlot([this, editor](const QPoint& at) {
         fill(editor);
         popup(editor->viewport()->mapToGlobal(at));
-    });
+    }));
 }
 
 void RVAPopupMenu::fill(DBRichViewEdit* editor)

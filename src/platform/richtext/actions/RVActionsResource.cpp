@@ -78,8 +78,9 @@ void RVActionsResource::setEditor(DBRichViewEdit* editor)
                         << connect(editor, &QTextEdit::copyAvailable, rvActionCut1, &QAction::setEnabled)
                         << connect(editor, &QTextEdit::copyAvailable, rvActionCopy1, &QAction::setEnabled)
                         << connect(editor, &QTextEdit::cursorPositionChanged, this,
-                                   &RVActionsResource::updateActionStates)
-                        << connect(editor, &QTextEdit::selectionChanged, this, &RVActionsResource::updateActionStates)
+                                   ui::guardedSlot(this, &RVActionsResource::updateActionStates))
+                        << connect(editor, &QTextEdit::selectionChanged, this,
+                                   ui::guardedSlot(this, &RVActionsResource::updateActionStates))
                         << connect(editor, &DBRichViewEdit::curParaStyleChanged, this,
                                    &RVActionsResource::updateActionStates)
                         << connect(editor, &DBRichViewEdit::curParaStyleChanged, this,

@@ -6,6 +6,7 @@
 #include "platform/richtext/actions/PasteFormats.h"
 #include "platform/richtext/model/DocumentLimits.h"
 #include "platform/richtext/model/RVStyle.h"
+#include "platform/ui/HandlerGuard.h" // every action's handler is connected through ui::guardedSlot()
 
 #include <QFont>
 #include <QFontDatabase>

@@ -191,10 +191,10 @@ void RVActionsResource::connectTableActions()
 {
     using namespace tables;
     auto on = [this](QAction* action, auto&& handler) {
-        connect(action, &QAction::triggered, this, [this, handler](bool checked) {
+        connect(action, &QAction::triggered, this, ui::guardedSlot([this, handler](bool checked) {
             handler(checked);
             updateActionStates();
-        });
+        }));
     };
     auto onCells = [this, on](QAction* action, std::function<void(CellRange&, QTextCursor&, bool)> edit) {
         on(action, [this, edit](bool checked) {
@@ -248,7 +248,7 @@ void RVActionsResource::connectTableActions()
             [](CellRange& r, QTextCursor&, bool) { r.table->removeRows(0, r.table->rows()); });
 
     auto select = [this](QAction* action, std::function<void(CellRange&)> widen) {
-        connect(action, &QAction::triggered, this, [this, widen] {
+        connect(action, &QAction::triggered, this, ui::guardedSlot([this, widen] {
             if (!m_editor)
                 return;
             QTextCursor cursor = m_editor->textCursor();
@@ -258,7 +258,7 @@ void RVActionsResource::connectTableActions()
             widen(range);
             selectCells(cursor, range.table, range.row, range.column, range.rows, range.columns);
             m_editor->setTextCursor(cursor);
-        });
+        }));
     };
     select(rvActionTableSelectTable1, [](CellRange& r) {
         r.row = r.column = 0;

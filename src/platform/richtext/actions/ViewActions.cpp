@@ -22,10 +22,10 @@ void RVActionsResource::createViewActions()
         p.drawPoint(QPointF(1.5, 14));
         p.drawPoint(QPointF(14.5, 14));
     }));
-    connect(rvActionShowSpecialCharacters1, &QAction::toggled, this, [this] {
+    connect(rvActionShowSpecialCharacters1, &QAction::toggled, this, ui::guardedSlot([this] {
         applyViewSettings();
         emit viewChanged();
-    });
+    }));
 }
 
 void RVActionsResource::applyViewSettings()

@@ -1,6 +1,7 @@
 #include "platform/richtext/dialogs/BackgroundDialog.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ BackgroundDialog::BackgroundDialog(const BackgroundValues& initial, const QStrin
                             {QStringLiteral("background.centered"), QStringLiteral("background.tiled"),
                              QStringLiteral("background.stretched")},
                             std::min<int>(initial.placement, bpStretched));
-    connect(browse, &QPushButton::clicked, this, &BackgroundDialog::choosePicture);
+    connect(browse, &QPushButton::clicked, this, ui::guardedSlot(this, &BackgroundDialog::choosePicture));
     connect(m_withPicture, &QCheckBox::toggled, this, &BackgroundDialog::showPicture);
     showPicture();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/dialogs/FindDialog.h"
 #include "platform/richtext/languages/Languages.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -141,7 +142,7 @@ public:
         QPrintPreviewDialog dialog(&printer, owner());
         dialog.setWindowTitle(context.text("print.previewTitle"));
         context.applyFont(&dialog);
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, ui::guardedSlot(paint));
         dialog.exec();
     }
 

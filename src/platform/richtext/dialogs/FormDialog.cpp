@@ -2,6 +2,7 @@
 
 #include "platform/richtext/languages/Languages.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,7 @@ ColorButton::ColorButton(const QColor& color, bool allowNone, const QString& non
     : QToolButton(parent)
 {
     setMinimumWidth(60);
-    connect(this, &QToolButton::clicked, this, &ColorButton::choose);
+    connect(this, &QToolButton::clicked, this, ui::guardedSlot(this, &ColorButton::choose));
     if (allowNone) {
         auto* menu = new QMenu(this);
         menu->addAction(noneText, this, [this] { setColor(QColor()); });

@@ -96,10 +96,12 @@ bool isUserInput(QEvent::Type type)
 DBRichViewEdit::DBRichViewEdit(QWidget* parent) : QTextEdit(parent), BoundControl(this)
 {
     setAcceptRichText(true);
-    connect(document(), &QTextDocument::contentsChanged, this, &DBRichViewEdit::onContentsChanged);
-    connect(document(), &QTextDocument::contentsChange, this, &DBRichViewEdit::followListNumbers);
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { updateCurrentStyles(false); });
-    connect(this, &QTextEdit::currentCharFormatChanged, this, [this] { updateCurrentStyles(false); });
+    connect(document(), &QTextDocument::contentsChanged, this,
+            ui::guardedSlot(this, &DBRichViewEdit::onContentsChanged));
+    connect(document(), &QTextDocument::contentsChange, this,
+            ui::guardedSlot(this, &DBRichViewEdit::followListNumbers));
+    connect(this, &QTextEdit::cursorPositionChanged, this, ui::guardedSlot([this] { updateCurrentStyles(false); }));
+    connect(this, &QTextEdit::currentCharFormatChanged, this, ui::guardedSlot([this] { updateCurrentStyles(false); }));
     registerDocumentObjects(document());
     Clear();
 }
