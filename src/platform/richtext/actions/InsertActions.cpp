@@ -233,6 +233,8 @@ bool RVActionsResource::InsertFile(const QString& fileName)
         ui::dialogs().showError(tableLimitMessage(limit, Language));
         return false;
     }
+    if (!m_editor->admitsStyles(selectedRanges(cursor), limits::styleUse(*import.document())))
+        return false;
     cursor.beginEditBlock();
     cursor.insertFragment(fragmentFor(*import.document(), *m_editor->document()));
     cursor.endEditBlock();
