@@ -131,6 +131,16 @@ struct ParaInfo
 template <typename Info> class StyleIndex
 {
 public:
+    StyleIndex() = default;
+    // A copy of a table starts without an index, made when it is first searched: most copies never are.
+    StyleIndex(const StyleIndex&) {}
+    StyleIndex& operator=(const StyleIndex&)
+    {
+        m_numbers.clear();
+        m_indexed = 0;
+        return *this;
+    }
+
     /// The first style of `styles` equal in formatting to `w`, or -1. A list that became shorter than the part
     /// indexed (replaced) is indexed anew.
     int find(const std::vector<Info>& styles, const Info& w)
