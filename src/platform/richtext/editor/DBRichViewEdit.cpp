@@ -653,8 +653,10 @@ bool DBRichViewEdit::readIncoming(const QMimeData* source, const QTextCursor& at
     m_incoming.reset();
     m_incomingSource = nullptr;
     QString unreadable;
+    // Content that brings fewer new styles than the table has room for needs no count of them.
+    const qint64 room = limits::kMaxStyles - qint64(std::max(m_style->TextStyles.size(), m_style->ParaStyles.size()));
     if (!onlyAPicture(*source) && !source->hasUrls())
-        m_incoming = readFormattedContent(*source, &unreadable);
+        m_incoming = readFormattedContent(*source, room, &unreadable);
     if (!m_incoming && !unreadable.isEmpty() && !source->hasText() && !source->hasImage()) {
         // Our own content that cannot be read, and nothing else to take in its place: the reader says why.
         ui::dialogs().showError(languages::text(Language, QStringLiteral("incoming.unreadable")).arg(unreadable));
@@ -675,7 +677,7 @@ bool DBRichViewEdit::readIncoming(const QMimeData* source, const QTextCursor& at
             use.paras.insert(merged.para.begin(), merged.para.end());
             use.texts.erase(-1);
             use.paras.erase(-1);
-        } else {
+        } else if (m_incoming->stylesCounted) {
             for (const FontInfo& w : m_incoming->textStyles)
                 use.texts.insert(m_style->findOrAddTextStyle(w, 0));
             for (const ParaInfo& w : m_incoming->paraStyles)

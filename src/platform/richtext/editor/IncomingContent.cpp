@@ -138,14 +138,14 @@ void setShownSize(QTextImageFormat& format, QSize own)
 
 } // namespace
 
-std::optional<FormattedContent> readFormattedContent(const QMimeData& data, QString* refusal)
+std::optional<FormattedContent> readFormattedContent(const QMimeData& data, qint64 styleRoom, QString* refusal)
 {
     if (data.hasFormat(QLatin1String(DocumentFormat::kMimeType))) {
         try {
             auto document = std::make_shared<RichDocument>(
                 DocumentFormat::read(data.data(QLatin1String(DocumentFormat::kMimeType))));
             const limits::TableLoad tables = DocumentFormat::tableLoad(*document);
-            return FormattedContent{{}, tables, std::move(document), {}, {}};
+            return FormattedContent{{}, tables, std::move(document), {}, {}, false};
         } catch (const DocumentError& error) {
             // Not readable here (of a later version of the format, say): its other forms carry it as far as they can.
             if (refusal)
@@ -158,7 +158,7 @@ std::optional<FormattedContent> readFormattedContent(const QMimeData& data, QStr
         document.setUndoRedoEnabled(false);
         read(document);
         FormattedContent content{
-            QTextDocumentFragment(&document), limits::tableLoad(document.rootFrame()), nullptr, {}, {}};
+            QTextDocumentFragment(&document), limits::tableLoad(document.rootFrame()), nullptr, {}, {}, true};
         StyleIndex<FontInfo> texts;
         StyleIndex<ParaInfo> paras;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -192,6 +192,11 @@ std::optional<FormattedContent> readFormattedContent(const QMimeData& data, QStr
     else
         return std::nullopt;
     html = markListStarts(html);
+    // Without a table, and with room for a style per tag, Qt's reading is all there is to it (a large text goes in
+    // no slower than Qt pastes it).
+    static const QRegularExpression table(QStringLiteral(R"(<\s*table\b)"), QRegularExpression::CaseInsensitiveOption);
+    if (html.count(QLatin1Char('<')) < styleRoom && !table.match(html).hasMatch())
+        return FormattedContent{QTextDocumentFragment::fromHtml(html), {}, nullptr, {}, {}, false};
     return measured([&](QTextDocument& document) { document.setHtml(html); });
 }
 
