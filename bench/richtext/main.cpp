@@ -11,6 +11,9 @@
 // picture and its caret blinking for 4 s (the processor time it takes, target at most 5 % of the 4 s), and File >
 // Open of a text holding ten pictures whose headers claim 17,990 x 21,065 pixels each (refused or fitted; target at
 // most 1 s, and at most 200 MB more at the process's peak of resident memory).
+// Then a paste of a text of 50,000 distinct styles (copied in our own format) into an editor whose style table holds
+// 50,000 others, against the same paste into an editor whose table holds its first style alone: target 2, the time
+// a merge takes growing with what comes in, not with the table.
 //
 // The two Saves with a target run on a data folder in memory (/dev/shm where there is one): each Save writes
 // the whole 17 MB text into the database, and the database writes synchronously (forced writes), so on a disk
@@ -40,6 +43,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -62,6 +66,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 using namespace richtext;
 
@@ -422,6 +427,59 @@ OpenedBomb openPictureBomb()
                       : qPrintable(QStringLiteral("refused (%1)").arg(dialogs.messages().value(0).simplified())),
                 opened.ms, opened.moreMiB);
     return opened;
+/// The times of a paste of 50,000 distinct styles into an editor whose table holds 50,000 others, and into one whose
+/// table holds its first style alone, in ms.
+struct StylePaste
+{
+    double holding = 0;
+    double empty = 0;
+};
+
+StylePaste measureStylePaste(int runs)
+{
+    constexpr int kStyles = 50000;
+    // A text of one word per style, stored as Copy puts it on the clipboard.
+    auto colouredWords = [](Color first) {
+        RVStyle table;
+        DBRichViewEdit source;
+        source.setRVStyle(&table);
+        QTextCursor cursor(source.document());
+        for (int i = 0; i < kStyles; ++i) {
+            FontInfo style;
+            style.color = first + Color(i);
+            cursor.insertText(QStringLiteral("w "), table.charFormat(table.findOrAddTextStyle(style, 0)));
+        }
+        return source.saveDocument();
+    };
+    QMimeData pasted;
+    pasted.setData(QLatin1String(DocumentFormat::kMimeType), colouredWords(1));
+    const QByteArray held = colouredWords(0x100000);
+    std::unique_ptr<RVStyle> table;
+    std::unique_ptr<DBRichViewEdit> target;
+    auto paste = [&](bool holding) {
+        return bestOf(
+            runs, [&] { target->pasteMimeData(&pasted); },
+            [&] {
+                target.reset();
+                table = std::make_unique<RVStyle>();
+                target = std::make_unique<DBRichViewEdit>();
+                target->setRVStyle(table.get());
+                if (holding) {
+                    target->loadDocument(held);
+                    target->Clear();
+                }
+            });
+    };
+    StylePaste result;
+    result.empty = paste(false);
+    if (target->rvStyle()->TextStyles.size() != kStyles + 1)
+        fail("the paste into an empty editor did not bring its styles");
+    result.holding = paste(true);
+    if (target->rvStyle()->TextStyles.size() != 2 * kStyles + 1 || target->toPlainText().size() < 2 * kStyles)
+        fail("the paste into an editor holding styles did not go in");
+    std::printf("paste of 50000 styles into an editor holding 50000: %10.1f ms\n", result.holding);
+    std::printf("the same paste into an empty editor:               %10.1f ms\n", result.empty);
+    return result;
 }
 
 } // namespace
@@ -451,8 +509,13 @@ int main(int argc, char** argv)
     QByteArray saved;
     const double save = bestOf(3, [&] { saved = editor.saveDocument(); });
 
-    // The same content through HTML: the pictures as encoded resources, decoded as the baseline loads.
+    // The same content through HTML: the pictures as encoded resources, decoded as the baseline loads. The editor
+    // draws text without a font of its own in its first style's font; the HTML names every font, so that the plain
+    // editor shows the same text in the same fonts.
+    const QFont shownDefault = editor.document()->defaultFont();
+    editor.document()->setDefaultFont(QApplication::font());
     QString html = editor.document()->toHtml();
+    editor.document()->setDefaultFont(shownDefault);
     std::vector<QByteArray> jpegs;
     for (int i = 0; i < 5; ++i)
         jpegs.push_back(encodedPicture(*editor.document(), QStringLiteral("rvpicture:%1").arg(i)));
@@ -493,7 +556,10 @@ int main(int argc, char** argv)
     if (inMemory)
         printSaves("the program, data folder on disk (no target)", measureProgramIn(QDir::tempPath(), stored, runs),
                    save);
+    const StylePaste stylePaste = measureStylePaste(runs);
     bench::printTargets({{"load and save over the HTML round trip", (load + save) / (htmlLoad + htmlSave), 1.5},
+                         {"paste of 50000 styles into an editor holding 50000 over the same into an empty one",
+                          stylePaste.holding / stylePaste.empty, 2},
                          {"window's Save over the save from the editor", saves.window / save, 3},
                          {"navigator's Save over the save from the editor", saves.navigator / save, 3},
                          {"caret blinking beside a 6000 x 4000 picture, % of a processor", blinking, 5},

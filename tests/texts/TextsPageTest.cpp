@@ -168,7 +168,7 @@ TEST_F(TextsPageTest, APostedDocumentIsStoredAndReadBackFromTheDatabase)
     EXPECT_EQ(back.paragraphs[0].items[0].text, QStringLiteral("Hello"));
     EXPECT_TRUE(back.styles.TextStyles[back.paragraphs[0].items[0].styleNo].has(fsBold));
     EXPECT_EQ(back.paragraphs[0].items[1].text, QStringLiteral(" world"));
-    EXPECT_EQ(back.styles.TextStyles.size(), page->rvs.TextStyles.size()); // the whole table
+    EXPECT_EQ(back.styles.TextStyles.size(), 2u); // the styles the text uses, not the whole table
 
     // Shown again after the reopen, without starting an edit.
     treeclicks::click(Form1->categoryTree->JvDBTreeView1, QStringLiteral("60 6001"));

@@ -111,10 +111,10 @@ protected:
         }
     }
 
-    /// Drops data onto the editor near the start of its text, as the mouse does.
-    void drop(const QMimeData& data)
+    /// Drops data onto the editor at a point of its viewport (near the start of its text unless told), as the mouse
+    /// does.
+    void drop(const QMimeData& data, QPoint at = QPoint(4, 4))
     {
-        const QPoint at(4, 4);
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(editor.viewport(), &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -76,7 +76,7 @@ protected:
     };
     static std::vector<Way> ways()
     {
-        auto take = [](CopyPasteTest& t, std::unique_ptr<Source> source, QAction* (RVActionsResource::*command)) {
+        auto take = [](CopyPasteTest& t, std::unique_ptr<Source> source, QAction*(RVActionsResource::*command)) {
             source->editor.selectAll();
             t.actions.setEditor(&source->editor);
             (t.actions.*command)->trigger();
@@ -241,4 +241,32 @@ TEST_F(CopyPasteTest, ASelectionTheStoredFormatDoesNotTakeIsOfferedInTheFormsTha
     ASSERT_EQ(messages.errors().size(), 1);
     EXPECT_TRUE(messages.errors()[0].contains(QLatin1String("4 deep"))) << messages.errors()[0].toStdString();
     EXPECT_EQ(editor.saveDocument(), before);
+}
+
+TEST_F(CopyPasteTest, ACopyCarriesTheStylesItsContentUsesAndNoOthers)
+{
+    // A text whose editor gathered 20,000 styles over time; its one line uses two of them.
+    auto source = std::make_unique<Source>();
+    for (Color colour = 1; colour <= 20000; ++colour) {
+        FontInfo style;
+        style.color = colour;
+        source->style.TextStyles.push_back(style);
+    }
+    source->editor.textCursor().insertText(QStringLiteral("one "), source->style.charFormat(0));
+    source->editor.textCursor().insertText(QStringLiteral("line"), source->style.charFormat(20000));
+    source->editor.selectAll();
+    actions.setEditor(&source->editor);
+    actions.rvActionCopy1->trigger();
+    actions.setEditor(&editor);
+    const RichDocument copied =
+        DocumentFormat::read(QApplication::clipboard()->mimeData()->data(QLatin1String(DocumentFormat::kMimeType)));
+    EXPECT_EQ(copied.styles.TextStyles.size(), 2u);
+    EXPECT_EQ(copied.styles.ParaStyles.size(), 1u);
+
+    const std::size_t styles = editor.rvStyle()->TextStyles.size();
+    actions.rvActionPaste1->trigger();
+    EXPECT_TRUE(editor.toPlainText().contains(QLatin1String("one line")));
+    EXPECT_LE(editor.rvStyle()->TextStyles.size(), styles + 1);
+    const RichDocument stored = storedAndRead();
+    EXPECT_EQ(stored.styles.TextStyles.size(), 2u);
 }

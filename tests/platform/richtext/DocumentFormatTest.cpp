@@ -126,8 +126,9 @@ TEST(DocumentFormatTest, WhatIsWrittenIsReadBackWhole)
     keepAsSeed("sample.rvdoc", DocumentFormat::write(d));
     const RichDocument back = DocumentFormat::read(DocumentFormat::write(d));
 
-    ASSERT_EQ(back.styles.TextStyles.size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
+    // The style the text does not use is left out.
+    ASSERT_EQ(back.styles.TextStyles.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
         expectSameFont(back.styles.TextStyles[i], d.styles.TextStyles[i]);
     ASSERT_EQ(back.styles.ParaStyles.size(), 2u);
     EXPECT_TRUE(back.styles.ParaStyles[1].isSameFormatting(d.styles.ParaStyles[1]));
@@ -159,11 +160,12 @@ TEST(DocumentFormatTest, ReadingIntoAnEditorMergesTheStylesAndKeepsTheContents)
     QTextDocument document;
     DocumentFormat::insertMerged(sample(), document, table);
 
-    // Normal and Loud found (0 and 2), Unused appended; the centred paragraph style appended.
-    ASSERT_EQ(table.TextStyles.size(), 4u);
-    EXPECT_TRUE(table.TextStyles[3].isSameFormatting(sample().styles.TextStyles[2]));
-    EXPECT_FALSE(table.TextStyles[3].Standard);
+    // Normal and Loud found (0 and 2), Unused left out as the text does not use it; the centred paragraph style
+    // appended.
+    ASSERT_EQ(table.TextStyles.size(), 3u);
     ASSERT_EQ(table.ParaStyles.size(), 2u);
+    EXPECT_TRUE(table.ParaStyles[1].isSameFormatting(sample().styles.ParaStyles[1]));
+    EXPECT_FALSE(table.ParaStyles[1].Standard);
 
     const RichDocument captured = DocumentFormat::capture(document, table, {});
     ASSERT_EQ(captured.paragraphs.size(), 3u);
@@ -176,8 +178,8 @@ TEST(DocumentFormatTest, ReadingIntoAnEditorMergesTheStylesAndKeepsTheContents)
     ASSERT_EQ(captured.pictures.size(), 1u);
     EXPECT_EQ(QImage::fromData(captured.pictures[0].encoded).pixel(2, 1), qRgb(200, 100, 50));
     EXPECT_EQ(document.toPlainText(), QStringLiteral("Plain and a link\uFFFC\n\nÜnïcödé ✓"));
-    // The table is stored whole, used or not.
-    EXPECT_EQ(captured.styles.TextStyles.size(), 4u);
+    // Stored with the styles the text uses, not the whole table.
+    EXPECT_EQ(DocumentFormat::read(DocumentFormat::write(captured)).styles.TextStyles.size(), 2u);
 }
 
 TEST(DocumentFormatTest, WhatTheEditorsCanMakeIsReadBack)
@@ -187,6 +189,10 @@ TEST(DocumentFormatTest, WhatTheEditorsCanMakeIsReadBack)
     for (int size : {0, -3, 5000})
         d.styles.TextStyles.push_back(font("odd", "Arial", size, 0, 0));
     d.styles.ParaStyles[1].LeftIndent = 250000;
+    DocumentParagraph odd;
+    for (int no : {2, 3, 4, 5})
+        odd.items.push_back(text(no, "odd"));
+    d.paragraphs.push_back(odd);
     const RichDocument back = DocumentFormat::read(DocumentFormat::write(d));
     EXPECT_EQ(back.styles.TextStyles[3].Size, limits::kMinFontSize);
     EXPECT_EQ(back.styles.TextStyles[5].Size, limits::kMaxFontSize);
@@ -211,8 +217,17 @@ TEST(DocumentFormatTest, InconsistentDocumentsAreRefusedWithTheirReason)
         b.replace(offset, bytes.size(), bytes);
         return b;
     };
-    RichDocument missingStyle = sample();
-    missingStyle.paragraphs[2].items[0].styleNo = 3;
+    // The writer writes only the styles the text uses: the number of the last text's style is changed in the bytes,
+    // where it comes just before the text (its length and its UTF-16 characters).
+    QByteArray missingStyle = whole;
+    {
+        const QString last = sample().paragraphs[2].items[0].text;
+        QByteArray characters;
+        for (const QChar c : last)
+            characters += char(c.unicode() >> 8), characters += char(c.unicode() & 0xFF);
+        const qsizetype at = missingStyle.indexOf(characters) - 8;
+        missingStyle.replace(at, 4, QByteArray("\x00\x00\x00\x03", 4));
+    }
     RichDocument missingPicture = sample();
     missingPicture.paragraphs[0].items[2].pictureIndex = 1;
     RichDocument badAlignment = sample();
@@ -227,7 +242,7 @@ TEST(DocumentFormatTest, InconsistentDocumentsAreRefusedWithTheirReason)
         {"another format", QByteArray("{\\rtf1\\ansi plain}"), "not in a format"},
         {"a later version", patched(8, QByteArray("\x00\x03", 2)), "version 3"},
         {"an impossible style count", patched(10, QByteArray("\x7f\xff\xff\xff", 4)), "impossible"},
-        {"a missing text style", DocumentFormat::write(missingStyle), "missing text style"},
+        {"a missing text style", missingStyle, "missing text style"},
         {"a missing picture", DocumentFormat::write(missingPicture), "picture item"},
         {"an alignment out of range", DocumentFormat::write(badAlignment), "paragraph style"},
     };
@@ -819,4 +834,37 @@ TEST(DocumentFormatTest, FuzzFindingsAreRefusedOrReadQuickly)
             EXPECT_FALSE(error.message().isEmpty()) << name.toStdString();
         }
     }
+}
+
+TEST(DocumentFormatTest, AStoredDocumentKeepsTheStylesItsTextUsesAndNoOthers)
+{
+    // An editor's table that grew beyond what a document keeps, of which the text uses three text styles.
+    RichDocument d;
+    for (Color colour = 1; colour <= Color(limits::kMaxStyles) + 100; ++colour) {
+        FontInfo style;
+        style.color = colour;
+        d.styles.TextStyles.push_back(style);
+    }
+    ParaInfo centred;
+    centred.Alignment = 2;
+    d.styles.ParaStyles.push_back(ParaInfo());
+    d.styles.ParaStyles.push_back(centred);
+    DocumentParagraph paragraph;
+    paragraph.paraNo = 2;
+    for (int no : {65000, 3, 65000}) {
+        DocumentItem item;
+        item.styleNo = no;
+        item.text = QString::number(no);
+        paragraph.items.push_back(item);
+    }
+    d.paragraphs.push_back(paragraph);
+
+    const RichDocument back = DocumentFormat::read(DocumentFormat::write(d));
+    ASSERT_EQ(back.styles.TextStyles.size(), 3u); // style 0 always
+    ASSERT_EQ(back.styles.ParaStyles.size(), 2u);
+    const DocumentParagraph& stored = back.paragraphs.at(0);
+    EXPECT_EQ(back.styles.paraStyle(stored.paraNo).Alignment, 2);
+    ASSERT_EQ(stored.items.size(), 3u);
+    for (const DocumentItem& item : stored.items)
+        EXPECT_EQ(back.styles.textStyle(item.styleNo).color, Color(item.text.toInt())) << item.text.toStdString();
 }

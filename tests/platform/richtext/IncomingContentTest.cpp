@@ -654,3 +654,133 @@ TEST_F(IncomingContentTest, ValuesADialogGivesBeyondTheirRangesAreKeptWithinThem
     EXPECT_EQ(storedTable(back)->info, (TableInfo{limits::kMaxLength, 0, limits::kMaxLine, 0x000000, limits::kMaxLine,
                                                   limits::kMaxLine, kNoColor}));
 }
+
+namespace {
+
+/// HTML of one paragraph of `words` words, each in a colour of its own, the colours counted from `firstColour` on.
+QString colouredWords(int words, int firstColour = 1)
+{
+    QString html = QStringLiteral("<p>");
+    for (int i = 0; i < words; ++i)
+        html += QStringLiteral("<span style=\"color:#%1\">w</span> ").arg(firstColour + i, 6, 16, QLatin1Char('0'));
+    return html + QStringLiteral("</p>");
+}
+
+/// The bytes of a text of our own format that uses one text style per coloured word.
+QByteArray storedColouredWords(int words, int firstColour)
+{
+    RVStyle style;
+    DBRichViewEdit source;
+    source.setRVStyle(&style);
+    QMimeData html;
+    html.setHtml(colouredWords(words, firstColour));
+    EXPECT_TRUE(source.pasteMimeData(&html));
+    return source.saveDocument();
+}
+
+} // namespace
+
+TEST_F(IncomingContentTest, ContentUsingMoreStylesThanATextKeepsIsRefusedWhereverItComesIn)
+{
+    const QString tooMany = colouredWords(limits::kMaxStyles + 10);
+    const QByteArray before = editor.saveDocument();
+    for (const Way& way : ways()) {
+        SCOPED_TRACE(way.name);
+        restart();
+        const QSignalSpy changed(&editor, &DBRichViewEdit::changed);
+        way.bring(*this, tooMany);
+        ASSERT_EQ(messages.errors().size(), 1);
+        EXPECT_TRUE(messages.errors()[0].contains(QLatin1String("65536 text styles")))
+            << messages.errors()[0].toStdString();
+        EXPECT_EQ(editor.saveDocument(), before);
+        EXPECT_EQ(newUndoSteps(), 0);
+        EXPECT_EQ(changed.count(), 0);
+    }
+}
+
+TEST_F(IncomingContentTest, StylesBeyondTheLimitWithThoseOfTheTextAreRefusedAndWhatIsHeldAlwaysLoadsAgain)
+{
+    // The text uses 40,000 styles; another text of 30,000 others comes in, in our own format.
+    QMimeData first;
+    first.setHtml(colouredWords(40000));
+    ASSERT_TRUE(editor.pasteMimeData(&first));
+    const QByteArray held = editor.saveDocument();
+    const QByteArray others = storedColouredWords(30000, 0x100000);
+    const QString path = write(QStringLiteral("others.tbxt"), others);
+    auto copied = [&] {
+        auto data = std::make_unique<QMimeData>();
+        data->setData(QLatin1String(DocumentFormat::kMimeType), others);
+        return data;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> bring;
+    } ways[] = {
+        {"Paste", [&] { editor.pasteMimeData(copied().get()); }},
+        {"drop at a point", [&] { drop(*copied(), editor.cursorRect(QTextCursor(editor.document())).center()); }},
+        {"Insert File", [&] { actions.InsertFile(path); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        editor.moveCursor(QTextCursor::End);
+        newUndoSteps();
+        messages.clear();
+        way.bring();
+        ASSERT_EQ(messages.errors().size(), 1);
+        EXPECT_TRUE(messages.errors()[0].contains(QLatin1String("65536 text styles")))
+            << messages.errors()[0].toStdString();
+        EXPECT_EQ(editor.saveDocument(), held);
+        EXPECT_EQ(newUndoSteps(), 0);
+    }
+    // In place of the text's own it goes in; Undo and Redo reach only texts that load again.
+    messages.clear();
+    editor.selectAll();
+    editor.pasteMimeData(copied().get());
+    EXPECT_TRUE(messages.errors().isEmpty());
+    EXPECT_EQ(storedAndRead().styles.TextStyles.size(), 30000u + 1);
+    editor.undo();
+    EXPECT_EQ(editor.saveDocument(), held);
+    editor.redo();
+    EXPECT_EQ(storedAndRead().styles.TextStyles.size(), 30000u + 1);
+    // A one-line text in the same editor is stored with its own styles, not the table the editor gathered.
+    editor.selectAll();
+    editor.insertPlainText(QStringLiteral("Dear Ann"));
+    EXPECT_LT(editor.saveDocument().size(), 1000);
+}
+
+TEST_F(IncomingContentTest, OurOwnContentThatCannotBeReadIsRefusedWithTheReason)
+{
+    const QByteArray whole = storedColouredWords(3, 1);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut short", whole.left(whole.size() - 5)},
+        {"random", QByteArray("\x13\x07 no document at all \xff\xfe", 25)},
+        {"a later version", whole.left(8) + QByteArray("\x7f\x7f", 2) + whole.mid(10)},
+    };
+    const QByteArray before = editor.saveDocument();
+    for (const auto& c : cases)
+        for (const bool dropped : {false, true}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(dropped ? "drop" : "Paste");
+            restart();
+            auto data = new QMimeData;
+            data->setData(QLatin1String(DocumentFormat::kMimeType), c.bytes);
+            if (dropped) {
+                drop(*data);
+                delete data;
+            } else {
+                QApplication::clipboard()->setMimeData(data);
+                actions.rvActionPaste1->trigger();
+            }
+            ASSERT_EQ(messages.errors().size(), 1);
+            EXPECT_TRUE(
+                messages.errors()[0].startsWith(QLatin1String("The content cannot be pasted: The stored document")))
+                << messages.errors()[0].toStdString();
+            EXPECT_EQ(editor.saveDocument(), before);
+            EXPECT_EQ(newUndoSteps(), 0);
+        }
+}

@@ -1,6 +1,11 @@
 #include "ActionsFixture.h"
 
+#include "platform/richtext/actions/TableEditing.h"
 #include "platform/richtext/model/DocumentLimits.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
 
 #include <QTextTable>
 
@@ -98,4 +103,100 @@ TEST_F(TableLimitsTest, RowsColumnsAndSplitCellsKeepWithinTheLimits)
     EXPECT_TRUE(messages.errors().isEmpty());
     EXPECT_EQ(full->cellAt(0, 0).columnSpan(), 1);
     EXPECT_NO_THROW(DocumentFormat::read(editor.saveDocument()));
+}
+
+namespace {
+
+QString htmlTable(int rows, int columns, const QString& first = QStringLiteral("x"))
+{
+    QString html = QStringLiteral("<table>");
+    for (int r = 0; r < rows; ++r) {
+        html += QLatin1String("<tr>");
+        for (int c = 0; c < columns; ++c)
+            html += QStringLiteral("<td>%1</td>").arg(r == 0 && c == 0 ? first : QStringLiteral("x"));
+        html += QLatin1String("</tr>");
+    }
+    return html + QLatin1String("</table>");
+}
+
+} // namespace
+
+TEST_F(TableLimitsTest, ContentIsMeasuredWhereItLandsNotAtTheCaret)
+{
+    QMimeData twoDeep;
+    twoDeep.setHtml(htmlTable(1, 1, htmlTable(1, 1)));
+    QMimeData twelve;
+    twelve.setHtml(htmlTable(12, 12));
+    QTemporaryDir folder;
+    const QString twelveFile = folder.filePath(QStringLiteral("twelve.html"));
+    {
+        QFile file(twelveFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(htmlTable(12, 12).toUtf8());
+    }
+
+    // Dropped into the innermost of three tables, the caret after them all.
+    editor.resize(600, 400);
+    editor.show();
+    nest(3);
+    QApplication::processEvents();
+    const QPoint inner = editor.cursorRect().center();
+    const int innerPosition = editor.textCursor().position();
+    ASSERT_EQ(editor.cursorForPosition(inner).position(), innerPosition);
+    editor.moveCursor(QTextCursor::End);
+    expectRefused([&] { drop(twoDeep, inner); }, "4 deep");
+
+    // Over a cell selection, with a table in a cell between the cells selected: 62 x 64 cells one table deep weigh
+    // 15,872, and 12 x 12 more 576.
+    editor.Clear();
+    QTextTable* table = insertTable(3, 3);
+    ASSERT_TRUE(table);
+    caretIn(table, 1, 0);
+    insertTableOf(62, 64);
+    ASSERT_EQ(editor.textCursor().currentTable()->columns(), 64);
+    const struct
+    {
+        const char* what;
+        std::function<void()> bring;
+    } ways[] = {
+        {"Paste", [&] { editor.pasteMimeData(&twelve); }},
+        {"Insert File", [&] { actions.InsertFile(twelveFile); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        selectCells(table, 0, 1, 2, 1);
+        expectRefused(way.bring, "16384 cells");
+    }
+    // Over the contents of the cell that holds the large table, it replaces it and goes in.
+    QTextCursor contents = table->cellAt(1, 0).firstCursorPosition();
+    contents.setPosition(table->cellAt(1, 0).lastPosition(), QTextCursor::KeepAnchor);
+    editor.setTextCursor(contents);
+    messages.clear();
+    EXPECT_TRUE(editor.pasteMimeData(&twelve));
+    EXPECT_TRUE(messages.errors().isEmpty());
+    EXPECT_NO_THROW(DocumentFormat::read(editor.saveDocument()));
+}
+
+TEST_F(TableLimitsTest, TheSizeAfterSplitCellsIsCountedAsTheSplitMakesIt)
+{
+    // Spans in the range and beside it: the count is the table the split makes.
+    const struct
+    {
+        int row, column, lastRow, lastColumn; ///< cells merged first
+        int rows, columns;                    ///< of the split
+    } cases[] = {
+        {0, 0, 0, 0, 2, 3}, {0, 0, 1, 1, 3, 3}, {0, 1, 2, 1, 2, 2}, {1, 0, 1, 2, 4, 1}, {0, 0, 2, 0, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows * 10 + c.columns);
+        editor.Clear();
+        QTextTable* table = insertTable(3, 4);
+        ASSERT_TRUE(table);
+        table->mergeCells(c.row, c.column, c.lastRow - c.row + 1, c.lastColumn - c.column + 1);
+        selectCells(table, 0, 0, 2, 3);
+        const tables::CellRange range = tables::cellRange(editor.textCursor());
+        const QSize counted = tables::sizeAfterSplit(range, c.rows, c.columns);
+        tables::splitCells(range, c.rows, c.columns);
+        EXPECT_EQ(counted, QSize(table->columns(), table->rows()));
+    }
 }

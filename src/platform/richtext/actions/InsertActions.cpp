@@ -134,8 +134,11 @@ void RVActionsResource::createInsertActions()
         if (!v->fontFamily.isEmpty())
             w.FontName = v->fontFamily;
         QTextCursor cursor = m_editor->textCursor();
+        const int symbolStyle = style->findOrAddTextStyle(w, styleNo);
+        if (!m_editor->admitsStyles(selectedRanges(cursor), {{symbolStyle}, {}}))
+            return;
         cursor.beginEditBlock();
-        cursor.insertText(QString::fromUcs4(&v->code, 1), style->charFormat(style->findOrAddTextStyle(w, styleNo)));
+        cursor.insertText(QString::fromUcs4(&v->code, 1), style->charFormat(symbolStyle));
         cursor.endEditBlock();
         m_editor->setTextCursor(cursor);
     }));
@@ -235,6 +238,8 @@ bool RVActionsResource::InsertFile(const QString& fileName)
         ui::dialogs().showError(tableLimitMessage(limit, Language));
         return false;
     }
+    if (!m_editor->admitsStyles(selectedRanges(cursor), limits::styleUse(*import.document())))
+        return false;
     cursor.beginEditBlock();
     cursor.insertFragment(fragmentFor(*import.document(), *m_editor->document()));
     cursor.endEditBlock();

@@ -1,8 +1,11 @@
 #include "platform/richtext/actions/TableEditing.h"
 
+#include "platform/richtext/model/DocumentLimits.h"
+
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <climits>
 #include <set>
 
 namespace richtext::tables {
@@ -311,19 +314,47 @@ void splitCells(const CellRange& range, int rows, int columns)
     }
 }
 
+namespace {
+
+/// How many places one side of a table (its columns, or its rows) gains when the cells of a range are split into
+/// `parts` along it, in the order splitCells splits them. `cells` holds each cell's first place and span on that side.
+/// Splitting a cell of span w < parts inserts parts - w places after it, which widen every other cell over the place
+/// before them and move those after. Counted until the side has more than `most` places.
+qint64 placesAdded(std::vector<std::pair<qint64, qint64>> cells, int parts, qint64 places, qint64 most)
+{
+    qint64 added = 0;
+    for (std::size_t i = cells.size(); i-- > 0 && places + added <= most;) {
+        const auto [first, span] = cells[i];
+        if (span >= parts)
+            continue;
+        const qint64 inserted = parts - span;
+        const qint64 at = first + span;
+        for (auto& [otherFirst, otherSpan] : cells) {
+            if (otherFirst >= at)
+                otherFirst += inserted;
+            else if (otherFirst + otherSpan >= at)
+                otherSpan += inserted;
+        }
+        added += inserted;
+    }
+    return added;
+}
+
+} // namespace
+
 QSize sizeAfterSplit(const CellRange& range, int rows, int columns)
 {
-    // The same cells, empty, with the same spans.
-    QTextDocument copy;
-    copy.setUndoRedoEnabled(false);
-    QTextCursor cursor(&copy);
-    QTextTable* grid = cursor.insertTable(range.table->rows(), range.table->columns());
-    forEachCell({range.table, 0, 0, range.table->rows(), range.table->columns()}, [&](QTextTableCell& c) {
-        if (c.rowSpan() > 1 || c.columnSpan() > 1)
-            grid->mergeCells(c.row(), c.column(), c.rowSpan(), c.columnSpan());
+    // Counted on the cells' places and spans alone: the table is not copied or changed.
+    std::vector<std::pair<qint64, qint64>> byColumn, byRow;
+    forEachCell(range, [&](QTextTableCell& c) {
+        byColumn.emplace_back(c.column(), c.columnSpan());
+        byRow.emplace_back(c.row(), c.rowSpan());
     });
-    splitCells({grid, range.row, range.column, range.rows, range.columns}, rows, columns);
-    return {grid->columns(), grid->rows()};
+    const qint64 mostColumns = limits::kMaxTableColumns;
+    const qint64 width = range.table->columns() + placesAdded(byColumn, columns, range.table->columns(), mostColumns);
+    const qint64 mostRows = std::max<qint64>(limits::kMaxTableCells / std::max<qint64>(width, 1), 1);
+    const qint64 height = range.table->rows() + placesAdded(byRow, rows, range.table->rows(), mostRows);
+    return {int(std::min<qint64>(width, INT_MAX)), int(std::min<qint64>(height, INT_MAX))};
 }
 
 } // namespace richtext::tables

@@ -59,8 +59,8 @@ void setVerticalAlignment(const CellRange& range, CellVAlign alignment);
 void splitCell(QTextTable* table, int row, int column, int rows, int columns);
 /// Splits every cell of the range so.
 void splitCells(const CellRange& range, int rows, int columns);
-/// The rows (height) and columns (width) the range's table would have after splitCells, found on a copy of its
-/// grid: the table is not changed.
+/// The rows (height) and columns (width) the range's table would have after splitCells, counted from its cells' places
+/// and spans: exact up to the limits on tables, and beyond them once past them. The table is not changed.
 QSize sizeAfterSplit(const CellRange& range, int rows, int columns);
 
 } // namespace richtext::tables

@@ -155,6 +155,8 @@ void DBRichViewEdit::applyTextStyleMapping(const std::function<int(int)>& conver
         const int converted = convert(current);
         if (converted == current && currentCharFormat().hasProperty(kTextStyleProperty))
             return;
+        if (!admitsStyles({}, {{converted}, {}}))
+            return;
         QTextCharFormat format = m_style->charFormat(converted);
         setCurrentCharFormat(format);
         if (cursor.block().length() == 1)
@@ -168,9 +170,12 @@ void DBRichViewEdit::applyTextStyleMapping(const std::function<int(int)>& conver
         for (Piece& piece : textPieces(document(), from, to))
             pieces.push_back(std::move(piece));
     std::map<int, int> answers;
+    limits::StyleUse use;
     for (const Piece& piece : pieces)
         if (!answers.count(piece.styleNo))
-            answers[piece.styleNo] = convert(piece.styleNo);
+            use.texts.insert(answers[piece.styleNo] = convert(piece.styleNo));
+    if (!admitsStyles(selectedRanges(cursor), std::move(use)))
+        return;
     QTextCursor edit(document());
     edit.beginEditBlock();
     for (const Piece& piece : pieces) {
@@ -196,11 +201,14 @@ void DBRichViewEdit::applyParaStyleMapping(const std::function<int(int)>& conver
         return;
     const std::vector<QTextBlock> blocks = selectedBlocks(textCursor());
     std::map<int, int> answers;
+    limits::StyleUse use;
     for (const QTextBlock& block : blocks) {
         const int no = block.blockFormat().property(kParaStyleProperty).toInt();
         if (!answers.count(no))
-            answers[no] = convert(no);
+            use.paras.insert(answers[no] = convert(no));
     }
+    if (!admitsStyles(selectedRanges(textCursor()), std::move(use)))
+        return;
     QTextCursor edit(document());
     edit.beginEditBlock();
     for (const QTextBlock& block : blocks) {
@@ -441,7 +449,7 @@ void DBRichViewEdit::insertPicture(const PictureData& picture)
 
 void DBRichViewEdit::makeLink(int from, int to, const QString& target, int styleNo)
 {
-    if (isReadOnly() || from >= to)
+    if (isReadOnly() || from >= to || !admitsStyles({{from, to}}, {{styleNo}, {}}))
         return;
     QTextCharFormat format = m_style->charFormat(styleNo);
     format.setAnchor(true);
@@ -639,7 +647,7 @@ bool DBRichViewEdit::replaceDocument(const QMimeData* data, const QString& folde
     // Measured as what replaces every table there is; refused, the caret and the text stay as they were.
     const QTextCursor before = textCursor();
     selectAll();
-    if (!readIncoming(data)) {
+    if (!readIncoming(data, textCursor())) {
         setTextCursor(before);
         return false;
     }
@@ -666,11 +674,16 @@ try {
     ui::reportCaught(ui::Report::Later);
 }
 
+bool DBRichViewEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasFormat(QLatin1String(DocumentFormat::kMimeType)) || QTextEdit::canInsertFromMimeData(source);
+}
+
 void DBRichViewEdit::dropEvent(QDropEvent* event)
 try {
     // Qt's drop is an editing step of its own, which marks the text changed even when nothing goes in: a drop
     // that would be refused is refused before it.
-    if (!isReadOnly() && !readIncoming(event->mimeData())) {
+    if (!isReadOnly() && !readIncoming(event->mimeData(), cursorForPosition(event->position().toPoint()))) {
         event->ignore();
         QDragLeaveEvent leave;
         QTextEdit::dragLeaveEvent(&leave);
@@ -704,21 +717,56 @@ bool onlyAPicture(const QMimeData& data)
 
 } // namespace
 
-bool DBRichViewEdit::readIncoming(const QMimeData* source)
+bool DBRichViewEdit::readIncoming(const QMimeData* source, const QTextCursor& at)
 {
     m_incoming.reset();
     m_incomingSource = nullptr;
+    QString unreadable;
+    // Content that brings fewer new styles than the table has room for needs no count of them.
+    const qint64 room = limits::kMaxStyles - qint64(std::max(m_style->TextStyles.size(), m_style->ParaStyles.size()));
     if (!onlyAPicture(*source) && !source->hasUrls())
-        m_incoming = readFormattedContent(*source);
-    const limits::TableLimit limit =
-        m_incoming ? limits::limitOfInsert(textCursor(), m_incoming->tables) : limits::TableLimit::None;
-    if (limit != limits::TableLimit::None) {
-        m_incoming.reset();
-        ui::dialogs().showError(tableLimitMessage(limit, Language));
+        m_incoming = readFormattedContent(*source, room, &unreadable);
+    if (!m_incoming && !unreadable.isEmpty() && !source->hasText() && !source->hasImage()) {
+        // Our own content that cannot be read, and nothing else to take in its place: the reader says why.
+        ui::dialogs().showError(languages::text(Language, QStringLiteral("incoming.unreadable")).arg(unreadable));
         return false;
+    }
+    if (m_incoming) {
+        const limits::TableLimit limit = limits::limitOfInsert(at, m_incoming->tables);
+        if (limit != limits::TableLimit::None) {
+            m_incoming.reset();
+            ui::dialogs().showError(tableLimitMessage(limit, Language));
+            return false;
+        }
+        // The styles that show what comes in, as it will be given them.
+        limits::StyleUse use;
+        if (m_incoming->document) {
+            const DocumentFormat::MergedStyles merged = DocumentFormat::mergeStyles(*m_incoming->document, *m_style);
+            use.texts.insert(merged.text.begin(), merged.text.end());
+            use.paras.insert(merged.para.begin(), merged.para.end());
+            use.texts.erase(-1);
+            use.paras.erase(-1);
+        } else if (m_incoming->stylesCounted) {
+            for (const FontInfo& w : m_incoming->textStyles)
+                use.texts.insert(m_style->findOrAddTextStyle(w, 0));
+            for (const ParaInfo& w : m_incoming->paraStyles)
+                use.paras.insert(m_style->findOrAddParaStyle(w, 0));
+        }
+        if (!admitsStyles(selectedRanges(at), std::move(use))) {
+            m_incoming.reset();
+            return false;
+        }
     }
     m_incomingSource = source;
     return true;
+}
+
+bool DBRichViewEdit::admitsStyles(const limits::Ranges& replaced, limits::StyleUse use)
+{
+    if (!limits::beyondStyleLimit(*document(), *m_style, replaced, use))
+        return true;
+    ui::dialogs().showError(languages::text(Language, QStringLiteral("limits.styles")).arg(limits::kMaxStyles));
+    return false;
 }
 
 bool DBRichViewEdit::insertIncoming(const QMimeData* source)
@@ -726,7 +774,7 @@ bool DBRichViewEdit::insertIncoming(const QMimeData* source)
     if (isReadOnly() || !source)
         return false;
     // Read whole first, unless a drop read it already: refused, nothing changes, not even the record's state.
-    if (m_incomingSource != source && !readIncoming(source))
+    if (m_incomingSource != source && !readIncoming(source, textCursor()))
         return false;
     const std::optional<FormattedContent> incoming = std::move(m_incoming);
     m_incoming.reset();

@@ -122,6 +122,9 @@ public:
     /// The length of a run without a break opportunity beyond which the editor breaks lines anywhere, as
     /// Qt's line layout takes time growing with the square of such a run.
     static constexpr int kLongRun = 4000;
+    /// Whether the text may use the styles `use` (numbers of the table) in place of the characters of `replaced`:
+    /// false, with a message, when it would use more than a document keeps.
+    bool admitsStyles(const limits::Ranges& replaced, limits::StyleUse use);
     /// Makes the characters [from, to) a link to `target` in the text style `styleNo`, as a user's change.
     void makeLink(int from, int to, const QString& target, int styleNo);
     /// The link target under the caret, or empty.
@@ -146,6 +149,9 @@ protected:
     /// What Copy, Cut and a drag take of the selection: see copiedContent.
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+    /// Qt's kinds of content, and a document of our own format (which, when it cannot be read, is refused saying
+    /// why).
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -167,8 +173,10 @@ private:
     /// Gives text and paragraphs that carry no style number (pasted from outside) the numbers of equal
     /// styles, appending styles where needed.
     void adoptForeignFormats(int from, int to);
-    /// Reads what `source` holds ahead of inserting it; false, with a message, when the editor refuses it.
-    bool readIncoming(const QMimeData* source);
+    /// Reads what `source` holds ahead of inserting it at `at` (over its selection); false, with a message, when the
+    /// editor refuses it.
+    bool readIncoming(const QMimeData* source, const QTextCursor& at);
+
     /// Reads and inserts what `source` holds as one editing step; false when refused.
     bool insertIncoming(const QMimeData* source);
     /// Inserts `source`, its formatted content read into `formatted` (none for other data).

@@ -151,24 +151,45 @@ void setShownSize(QTextImageFormat& format, QSize own)
 
 } // namespace
 
-std::optional<FormattedContent> readFormattedContent(const QMimeData& data)
+std::optional<FormattedContent> readFormattedContent(const QMimeData& data, qint64 styleRoom, QString* refusal)
 {
     if (data.hasFormat(QLatin1String(DocumentFormat::kMimeType))) {
         try {
-            auto document =
-                std::make_shared<RichDocument>(DocumentFormat::read(data.data(QLatin1String(DocumentFormat::kMimeType))));
+            auto document = std::make_shared<RichDocument>(
+                DocumentFormat::read(data.data(QLatin1String(DocumentFormat::kMimeType))));
             const limits::TableLoad tables = DocumentFormat::tableLoad(*document);
-            return FormattedContent{{}, tables, std::move(document)};
-        } catch (const DocumentError&) {
+            return FormattedContent{{}, tables, std::move(document), {}, {}, false};
+        } catch (const DocumentError& error) {
             // Not readable here (of a later version of the format, say): its other forms carry it as far as they can.
+            if (refusal)
+                *refusal = error.message();
         }
     }
-    // Read into a document of its own where its tables are to be measured before anything goes in.
+    // Read into a document of its own, where its tables and styles are measured before anything goes in.
     auto measured = [](const std::function<void(QTextDocument&)>& read) {
         QTextDocument document;
         document.setUndoRedoEnabled(false);
         read(document);
-        return FormattedContent{QTextDocumentFragment(&document), limits::tableLoad(document.rootFrame()), nullptr};
+        FormattedContent content{
+            QTextDocumentFragment(&document), limits::tableLoad(document.rootFrame()), nullptr, {}, {}, true};
+        StyleIndex<FontInfo> texts;
+        StyleIndex<ParaInfo> paras;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            ParaInfo para = paraInfoOf(block.blockFormat());
+            limits::bringIntoRange(para);
+            if (paras.find(content.paraStyles, para) < 0)
+                content.paraStyles.push_back(std::move(para));
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.objectType() != QTextFormat::NoObject)
+                    continue;
+                FontInfo text = fontInfoOf(format);
+                limits::bringIntoRange(text);
+                if (texts.find(content.textStyles, text) < 0)
+                    content.textStyles.push_back(std::move(text));
+            }
+        }
+        return content;
     };
     const QStringList formats = data.formats();
     if (!formats.isEmpty() && formats.first() == QLatin1String("text/markdown")) {
@@ -184,10 +205,11 @@ std::optional<FormattedContent> readFormattedContent(const QMimeData& data)
     else
         return std::nullopt;
     html = markListStarts(html);
-    // Without a table, Qt's reading is all there is to it (a large text goes in no slower than Qt pastes it).
+    // Without a table, and with room for a style per tag, Qt's reading is all there is to it (a large text goes in
+    // no slower than Qt pastes it).
     static const QRegularExpression table(QStringLiteral(R"(<\s*table\b)"), QRegularExpression::CaseInsensitiveOption);
-    if (!table.match(html).hasMatch())
-        return FormattedContent{QTextDocumentFragment::fromHtml(html), {}, nullptr};
+    if (html.count(QLatin1Char('<')) < styleRoom && !table.match(html).hasMatch())
+        return FormattedContent{QTextDocumentFragment::fromHtml(html), {}, nullptr, {}, {}, false};
     return measured([&](QTextDocument& document) { document.setHtml(html); });
 }
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMimeData;
 class QTextDocument;
@@ -29,13 +30,22 @@ struct FormattedContent
     /// Content in the stored format (copied in an editor), in place of the fragment: whole, with its styles and
     /// pictures, read within the format's limits.
     std::shared_ptr<const RichDocument> document;
+    /// The styles that show the fragment's text and paragraphs, each once (none for a document, and none where they
+    /// were not counted, being fewer than the room given).
+    std::vector<FontInfo> textStyles;
+    std::vector<ParaInfo> paraStyles;
+    /// Whether its styles were counted into textStyles and paraStyles.
+    bool stylesCounted = false;
 };
 
 /// The formatted content of clipboard data: a document in the stored format (DocumentFormat::kMimeType) when the
 /// data holds one that can be read, else in Qt's order of preference: Markdown when it is the data's first form,
 /// Qt's own rich text, HTML. Nothing when the data holds none of them. The first number of an HTML list
-/// (`<ol start>`) is carried for adoptLists.
-std::optional<FormattedContent> readFormattedContent(const QMimeData& data);
+/// (`<ol start>`) is carried for adoptLists. Its styles are counted unless HTML without tables has fewer tags than
+/// `styleRoom`: each style needs a tag of its own. `refusal`, when given, takes the reader's message when the data
+/// holds a document of the stored format that cannot be read.
+std::optional<FormattedContent> readFormattedContent(const QMimeData& data, qint64 styleRoom = 0,
+                                                     QString* refusal = nullptr);
 
 /// The whole of `content` as a fragment to insert into `target`, its pictures given to `target` under names of their
 /// own there.

@@ -51,7 +51,7 @@ QString DocumentError::message() const
 namespace {
 
 const char kMagic[8] = {'R', 'V', 'D', 'O', 'C', '\r', '\n', '\x1a'};
-constexpr quint32 kMaxStyles = 1u << 16;
+constexpr quint32 kMaxStyles = limits::kMaxStyles;
 
 [[noreturn]] void damaged(const QString& what)
 {
@@ -149,9 +149,60 @@ void writePara(QDataStream& s, const ParaInfo& style)
     }
 }
 
-void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& paragraphs);
+/// The styles a document's text uses, each with the number it is written under: the used styles of each table in
+/// their order, style 0 always (an empty paragraph takes it).
+struct Renumbering
+{
+    std::vector<int> text; ///< by the table's number: the number written, or -1 for a style not used
+    std::vector<int> para;
+    int textCount = 0;
+    int paraCount = 0;
 
-void writeTable(QDataStream& s, const DocumentTable& t)
+    Renumbering(const RichDocument& document)
+        : text(document.styles.TextStyles.size(), -1), para(document.styles.ParaStyles.size(), -1)
+    {
+        use(text, 0);
+        use(para, 0);
+        visit(document.paragraphs);
+        for (int& no : text)
+            if (no >= 0)
+                no = textCount++;
+        for (int& no : para)
+            if (no >= 0)
+                no = paraCount++;
+    }
+
+    /// The number a style is written under; style 0 for a number outside its table.
+    static int of(const std::vector<int>& numbers, int no)
+    {
+        return no >= 0 && no < int(numbers.size()) && numbers[no] >= 0 ? numbers[no] : 0;
+    }
+
+private:
+    static void use(std::vector<int>& numbers, int no)
+    {
+        if (no >= 0 && no < int(numbers.size()))
+            numbers[no] = 0;
+    }
+
+    void visit(const std::vector<DocumentParagraph>& paragraphs)
+    {
+        for (const DocumentParagraph& paragraph : paragraphs) {
+            use(para, paragraph.paraNo);
+            for (const DocumentItem& item : paragraph.items) {
+                if (item.kind == ItemKind::Text)
+                    use(text, item.styleNo);
+                else if (item.kind == ItemKind::Table && item.table)
+                    for (const DocumentCell& cell : item.table->cells)
+                        visit(cell.paragraphs);
+            }
+        }
+    }
+};
+
+void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& paragraphs, const Renumbering& numbers);
+
+void writeTable(QDataStream& s, const DocumentTable& t, const Renumbering& numbers)
 {
     TableInfo info = t.info;
     limits::bringIntoRange(info);
@@ -164,23 +215,24 @@ void writeTable(QDataStream& s, const DocumentTable& t)
         s << qint32(c.row) << qint32(c.column) << qint32(c.rowSpan) << qint32(c.columnSpan) << quint8(cell.BorderSides)
           << qint32(cell.BorderWidth) << quint32(cell.BorderColor) << qint32(cell.Padding) << qint32(cell.Width)
           << quint8(cell.VAlign) << quint32(cell.Background);
-        writeParagraphs(s, c.paragraphs);
+        writeParagraphs(s, c.paragraphs, numbers);
     }
 }
 
-void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& given)
+void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& given, const Renumbering& numbers)
 {
     // Every document and every cell holds a paragraph, if only an empty one.
     static const std::vector<DocumentParagraph> empty(1);
     const std::vector<DocumentParagraph>& paragraphs = given.empty() ? empty : given;
     s << quint32(paragraphs.size());
     for (const DocumentParagraph& paragraph : paragraphs) {
-        s << qint32(paragraph.paraNo) << qint32(paragraph.listIndex) << quint32(paragraph.items.size());
+        s << qint32(Renumbering::of(numbers.para, paragraph.paraNo)) << qint32(paragraph.listIndex)
+          << quint32(paragraph.items.size());
         for (const DocumentItem& item : paragraph.items) {
             s << quint8(item.kind);
             switch (item.kind) {
             case ItemKind::Text:
-                s << qint32(item.styleNo) << item.text << item.target;
+                s << qint32(Renumbering::of(numbers.text, item.styleNo)) << item.text << item.target;
                 break;
             case ItemKind::Picture:
                 s << qint32(item.pictureIndex) << qint32(limits::pictureSideInRange(item.width))
@@ -193,7 +245,7 @@ void writeParagraphs(QDataStream& s, const std::vector<DocumentParagraph>& given
                 break;
             }
             case ItemKind::Table:
-                writeTable(s, item.table ? *item.table : DocumentTable());
+                writeTable(s, item.table ? *item.table : DocumentTable(), numbers);
                 break;
             }
         }
@@ -585,11 +637,11 @@ public:
             std::vector<int> paraNumbers)
         : m_document(document), m_lists(document.lists.size(), nullptr)
     {
-        // Made once per style, not once per paragraph and run.
+        // Made once per style the text uses, not once per paragraph and run.
         for (int no : textNumbers)
-            m_charFormats.push_back(table.charFormat(no));
+            m_charFormats.push_back(no >= 0 ? table.charFormat(no) : QTextCharFormat());
         for (int no : paraNumbers)
-            m_blockFormats.push_back(table.blockFormat(no));
+            m_blockFormats.push_back(no >= 0 ? table.blockFormat(no) : QTextBlockFormat());
     }
 
     /// Fills the paragraphs in from the cursor on; the cursor's block is empty and is the first one used, the first
@@ -753,17 +805,24 @@ QByteArray DocumentFormat::write(const RichDocument& document)
     case limits::TableLimit::Cells:
         throw DocumentError(QStringLiteral("The document cannot be stored: its tables are too large."));
     }
+    // The styles the text uses, and no others: what an editor's table gathered over time is not the document's.
+    const Renumbering numbers(document);
+    if (numbers.textCount > limits::kMaxStyles || numbers.paraCount > limits::kMaxStyles)
+        throw DocumentError(
+            QStringLiteral("The document cannot be stored: it uses more than %1 styles.").arg(limits::kMaxStyles));
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
     s.writeRawData(kMagic, sizeof kMagic);
     s << kVersion;
-    s << quint32(document.styles.TextStyles.size());
-    for (const FontInfo& f : document.styles.TextStyles)
-        writeFont(s, f);
-    s << quint32(document.styles.ParaStyles.size());
-    for (const ParaInfo& p : document.styles.ParaStyles)
-        writePara(s, p);
+    s << quint32(numbers.textCount);
+    for (std::size_t i = 0; i < numbers.text.size(); ++i)
+        if (numbers.text[i] >= 0)
+            writeFont(s, document.styles.TextStyles[i]);
+    s << quint32(numbers.paraCount);
+    for (std::size_t i = 0; i < numbers.para.size(); ++i)
+        if (numbers.para[i] >= 0)
+            writePara(s, document.styles.ParaStyles[i]);
     s << quint32(document.properties.size());
     for (const QString& property : document.properties)
         s << property;
@@ -775,7 +834,7 @@ QByteArray DocumentFormat::write(const RichDocument& document)
         s << quint8(list.Kind) << qint32(list.Level) << qint32(list.Start);
     s << quint32(document.background.color) << qint32(document.background.pictureIndex)
       << quint8(document.background.placement);
-    writeParagraphs(s, document.paragraphs);
+    writeParagraphs(s, document.paragraphs, numbers);
     return bytes;
 }
 
@@ -819,14 +878,22 @@ RichDocument DocumentFormat::capture(const QTextDocument& document, const RVStyl
     return result;
 }
 
+DocumentFormat::MergedStyles DocumentFormat::mergeStyles(const RichDocument& document, RVStyle& table)
+{
+    const Renumbering used(document);
+    MergedStyles merged{std::vector<int>(used.text.size(), -1), std::vector<int>(used.para.size(), -1)};
+    for (std::size_t i = 0; i < used.text.size(); ++i)
+        if (used.text[i] >= 0)
+            merged.text[i] = table.findOrAddTextStyle(document.styles.TextStyles[i], int(i));
+    for (std::size_t i = 0; i < used.para.size(); ++i)
+        if (used.para[i] >= 0)
+            merged.para[i] = table.findOrAddParaStyle(document.styles.ParaStyles[i], int(i));
+    return merged;
+}
+
 void DocumentFormat::insertMerged(const RichDocument& document, QTextDocument& target, RVStyle& table)
 {
-    std::vector<int> textNumbers;
-    for (int i = 0; i < static_cast<int>(document.styles.TextStyles.size()); ++i)
-        textNumbers.push_back(table.findOrAddTextStyle(document.styles.TextStyles[i], i));
-    std::vector<int> paraNumbers;
-    for (int i = 0; i < static_cast<int>(document.styles.ParaStyles.size()); ++i)
-        paraNumbers.push_back(table.findOrAddParaStyle(document.styles.ParaStyles[i], i));
+    MergedStyles merged = mergeStyles(document, table);
     target.clear();
     registerDocumentObjects(&target);
     for (int i = 0; i < static_cast<int>(document.pictures.size()); ++i)
@@ -834,7 +901,7 @@ void DocumentFormat::insertMerged(const RichDocument& document, QTextDocument& t
     QTextCursor cursor(&target);
     // One edit block: the document is laid out once, at its end, not after every paragraph.
     cursor.beginEditBlock();
-    Builder builder(document, table, std::move(textNumbers), std::move(paraNumbers));
+    Builder builder(document, table, std::move(merged.text), std::move(merged.para));
     builder.paragraphs(cursor, document.paragraphs);
     cursor.endEditBlock();
     BackgroundInfo background;

@@ -102,8 +102,8 @@ struct RichDocument
     std::vector<DocumentParagraph> paragraphs;
 };
 
-/// The document format: a versioned, self-contained serialisation that keeps the style tables (the editor's
-/// whole tables, used or not), the pictures and the document properties inside each document.
+/// The document format: a versioned, self-contained serialisation that keeps the style tables (the styles the text
+/// uses, numbered anew in their order), the pictures and the document properties inside each document.
 class DocumentFormat
 {
 public:
@@ -112,8 +112,8 @@ public:
     /// The MIME type of a document of this format on the clipboard or in a drag: what Copy and Cut put there.
     static constexpr const char* kMimeType = "application/x-rvdocument";
 
-    /// The stored form of a document, every value within the ranges of DocumentLimits. Throws DocumentError
-    /// for tables beyond its limits, which the reader would refuse.
+    /// The stored form of a document, every value within the ranges of DocumentLimits, with the styles its text uses
+    /// and no others. Throws DocumentError for tables or styles beyond its limits, which the reader would refuse.
     static QByteArray write(const RichDocument& document);
     /// Reads a stored document; throws DocumentError for anything not readable, never reading past its
     /// bytes or trusting a stated count, and for tables beyond the limits of DocumentLimits. A value outside its
@@ -124,9 +124,16 @@ public:
 
     /// What a text document holds, with the styles of `table` (copied whole) and the properties.
     static RichDocument capture(const QTextDocument& document, const RVStyle& table, const QStringList& properties);
-    /// Replaces the contents of `target` with `document`, merging its style tables into `table`: each
-    /// style takes the number of an equal style of `table`, or is appended to it. One editing step, laid
-    /// out once at its end.
+    /// The numbers in `table` of the styles the document's text uses, merged into it: each takes the number of an
+    /// equal style of `table` (its own number first), or is appended to it. -1 for a style the text does not use.
+    struct MergedStyles
+    {
+        std::vector<int> text;
+        std::vector<int> para;
+    };
+    static MergedStyles mergeStyles(const RichDocument& document, RVStyle& table);
+    /// Replaces the contents of `target` with `document`, merging the styles its text uses into `table` (see
+    /// mergeStyles). One editing step, laid out once at its end.
     static void insertMerged(const RichDocument& document, QTextDocument& target, RVStyle& table);
     /// What the document's tables take of the limits on tables, as if it lay at the top level of another.
     static limits::TableLoad tableLoad(const RichDocument& document);

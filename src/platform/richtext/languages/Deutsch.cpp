@@ -200,6 +200,8 @@ LanguageTable deutsch()
              {"limits.columns", "Der Text kann dies nicht aufnehmen: Eine Tabelle darf höchstens %1 Spalten haben. Es wurde nichts geändert."},
              {"limits.nesting", "Der Text kann dies nicht aufnehmen: Tabellen dürfen höchstens %1 Ebenen tief ineinander liegen. Es wurde nichts geändert."},
              {"limits.cells", "Der Text kann dies nicht aufnehmen: Die Tabellen eines Textes dürfen zusammen höchstens %1 Zellen haben, wobei eine Zelle einer Tabelle in einer Tabelle je Ebene viermal zählt. Es wurde nichts geändert."},
+             {"limits.styles", "Der Text kann dies nicht aufnehmen: Ein Text darf höchstens %1 Textstile und %1 Absatzstile verwenden. Es wurde nichts geändert."},
+             {"incoming.unreadable", "Der Inhalt kann nicht eingefügt werden: %1"},
              {"incoming.pictures", "Diese Bilder konnten nicht gelesen werden und wurden weggelassen:\n%1"},
              {"language.title", "Sprache wählen"},
              {"language.list", "&Sprache:"},

@@ -201,6 +201,8 @@ LanguageTable englishUS()
          {"limits.columns", "The text cannot take this: a table may have at most %1 columns. Nothing was changed."},
          {"limits.nesting", "The text cannot take this: tables may lie at most %1 deep within each other. Nothing was changed."},
          {"limits.cells", "The text cannot take this: the tables of a text may have at most %1 cells together, a cell of a table within a table counting four times for each level. Nothing was changed."},
+         {"limits.styles", "The text cannot take this: a text may use at most %1 text styles and %1 paragraph styles. Nothing was changed."},
+         {"incoming.unreadable", "The content cannot be pasted: %1"},
          {"incoming.pictures", "These pictures could not be read and were left out:\n%1"},
          {"language.title", "Choose Language"},
          {"language.list", "&Language:"},

@@ -280,6 +280,8 @@ LanguageTable espanol()
          {"limits.columns", "El texto no puede admitir esto: una tabla puede tener como máximo %1 columnas. No se ha cambiado nada."},
          {"limits.nesting", "El texto no puede admitir esto: las tablas pueden anidarse como máximo %1 niveles. No se ha cambiado nada."},
          {"limits.cells", "El texto no puede admitir esto: las tablas de un texto pueden tener como máximo %1 celdas en total, y una celda de una tabla dentro de otra cuenta cuatro veces por nivel. No se ha cambiado nada."},
+         {"limits.styles", "El texto no puede admitir esto: un texto puede usar como máximo %1 estilos de texto y %1 estilos de párrafo. No se ha cambiado nada."},
+         {"incoming.unreadable", "No se puede pegar el contenido: %1"},
          {"incoming.pictures", "Estas imágenes no se pudieron leer y se han omitido:\n%1"},
          {"language.title", "Elegir idioma"},
          {"language.list", "&Idioma:"},

@@ -282,6 +282,8 @@ LanguageTable francais()
          {"limits.columns", "Le texte ne peut pas accueillir ceci : un tableau peut avoir au plus %1 colonnes. Rien n'a été modifié."},
          {"limits.nesting", "Le texte ne peut pas accueillir ceci : les tableaux peuvent être imbriqués sur au plus %1 niveaux. Rien n'a été modifié."},
          {"limits.cells", "Le texte ne peut pas accueillir ceci : les tableaux d'un texte peuvent avoir au plus %1 cellules en tout, une cellule d'un tableau dans un tableau comptant quatre fois par niveau. Rien n'a été modifié."},
+         {"limits.styles", "Le texte ne peut pas accueillir ceci : un texte peut utiliser au plus %1 styles de texte et %1 styles de paragraphe. Rien n'a été modifié."},
+         {"incoming.unreadable", "Impossible de coller le contenu : %1"},
          {"incoming.pictures", "Ces images n'ont pas pu être lues et ont été omises :\n%1"},
          {"language.title", "Choisir la langue"},
          {"language.list", "&Langue :"},

@@ -279,6 +279,8 @@ LanguageTable italiano()
          {"limits.columns", "Il testo non può accogliere questo: una tabella può avere al massimo %1 colonne. Non è stato modificato nulla."},
          {"limits.nesting", "Il testo non può accogliere questo: le tabelle possono essere annidate al massimo per %1 livelli. Non è stato modificato nulla."},
          {"limits.cells", "Il testo non può accogliere questo: le tabelle di un testo possono avere al massimo %1 celle in tutto, e una cella di una tabella dentro un'altra conta quattro volte per livello. Non è stato modificato nulla."},
+         {"limits.styles", "Il testo non può accogliere questo: un testo può usare al massimo %1 stili di testo e %1 stili di paragrafo. Non è stato modificato nulla."},
+         {"incoming.unreadable", "Impossibile incollare il contenuto: %1"},
          {"incoming.pictures", "Queste immagini non si sono potute leggere e sono state omesse:\n%1"},
          {"language.title", "Scegli la lingua"},
          {"language.list", "&Lingua:"},

@@ -1,7 +1,9 @@
 #include "platform/richtext/model/DocumentLimits.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -21,6 +23,14 @@ void clamp(int& value, int low, int high)
 std::pair<int, int> extent(const QTextFrame* frame)
 {
     return {frame->firstPosition() - 1, frame->lastPosition() + 1};
+}
+
+/// Whether [first, last) lies wholly within one of the ranges.
+bool within(const Ranges& ranges, int first, int last)
+{
+    return std::any_of(ranges.begin(), ranges.end(), [&](const std::pair<int, int>& r) {
+        return r.first < r.second && first >= r.first && last <= r.second;
+    });
 }
 
 } // namespace
@@ -126,21 +136,21 @@ TableLimit TableLoad::exceeded() const
     return TableLimit::None;
 }
 
-TableLoad tableLoad(const QTextFrame* frame, int depth, int skipFrom, int skipTo)
+TableLoad tableLoad(const QTextFrame* frame, int depth, const Ranges& skip)
 {
     TableLoad load;
     for (const QTextFrame* child : frame->childFrames()) {
         const auto* table = qobject_cast<const QTextTable*>(child);
         if (!table) {
             // A frame of another kind (from HTML) holds paragraphs and tables at its own level.
-            load.add(tableLoad(child, depth, skipFrom, skipTo));
+            load.add(tableLoad(child, depth, skip));
             continue;
         }
         const auto [first, last] = extent(table);
-        if (skipFrom < skipTo && first >= skipFrom && last <= skipTo)
+        if (within(skip, first, last))
             continue;
         load.add(table->rows(), table->columns(), depth);
-        load.add(tableLoad(table, depth + 1, skipFrom, skipTo));
+        load.add(tableLoad(table, depth + 1, skip));
     }
     return load;
 }
@@ -160,7 +170,7 @@ TableLimit limitOfInsert(const QTextCursor& at, const TableLoad& incoming)
         return TableLimit::None;
     const QTextDocument& document = *at.document();
     const TableLoad added = incoming.at(tableDepth(document, at.selectionStart()));
-    TableLoad load = tableLoad(document.rootFrame(), 0, at.selectionStart(), at.selectionEnd());
+    TableLoad load = tableLoad(document.rootFrame(), 0, selectedRanges(at));
     load.add(added);
     return load.exceeded();
 }
@@ -181,10 +191,40 @@ TableLimit limitOfResize(const QTextCursor& inTable, int rows, int columns)
     const QTextDocument& document = *inTable.document();
     const auto [first, last] = extent(table);
     const int depth = tableDepth(document, table->firstPosition()) - 1;
-    TableLoad load = tableLoad(document.rootFrame(), 0, first, last);
+    TableLoad load = tableLoad(document.rootFrame(), 0, {{first, last}});
     load.add(rows, columns, depth);
     load.add(tableLoad(table, depth + 1));
     return load.exceeded();
+}
+
+bool StyleUse::beyond() const
+{
+    return texts.size() > std::size_t(kMaxStyles) || paras.size() > std::size_t(kMaxStyles);
+}
+
+StyleUse styleUse(const QTextDocument& document, const Ranges& leftOut, StyleUse use)
+{
+    for (QTextBlock block = document.begin(); block.isValid() && !use.beyond(); block = block.next()) {
+        // A paragraph keeps its style unless it goes whole.
+        if (!within(leftOut, block.position(), block.position() + block.length()))
+            use.paras.insert(block.blockFormat().intProperty(kParaStyleProperty));
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().objectType() == QTextFormat::NoObject &&
+                !within(leftOut, fragment.position(), fragment.position() + fragment.length()))
+                use.texts.insert(fragment.charFormat().intProperty(kTextStyleProperty));
+        }
+    }
+    return use;
+}
+
+bool beyondStyleLimit(const QTextDocument& document, const RVStyle& table, const Ranges& replaced,
+                      const StyleUse& incoming)
+{
+    // A text uses styles of its table only: a table within the limit needs no count.
+    if (table.TextStyles.size() <= std::size_t(kMaxStyles) && table.ParaStyles.size() <= std::size_t(kMaxStyles))
+        return false;
+    return styleUse(document, replaced, incoming).beyond();
 }
 
 } // namespace richtext::limits

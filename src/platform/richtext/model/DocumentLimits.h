@@ -5,6 +5,10 @@
 
 #include <QtGlobal>
 
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 class QTextCursor;
 class QTextDocument;
 class QTextFrame;
@@ -19,6 +23,8 @@ namespace limits {
 /// The smallest and the largest size of a text style, in points: those the size boxes take.
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 1638;
+/// The most text styles, and the most paragraph styles, a document uses.
+constexpr int kMaxStyles = 1 << 16;
 /// The longest indent, spacing, tab stop or width, in pixels.
 constexpr int kMaxLength = 100000;
 /// The widest border or line, the most padding and the most letter spacing (either way), in pixels.
@@ -77,18 +83,40 @@ struct TableLoad
     TableLimit exceeded() const;
 };
 
-/// What the tables within a frame take, the frame lying `depth` tables deep. Tables lying wholly within the
-/// characters [skipFrom, skipTo) are left out (a selection that an insert replaces).
-TableLoad tableLoad(const QTextFrame* frame, int depth = 0, int skipFrom = 0, int skipTo = 0);
+/// Ranges of characters [from, to) of a document.
+using Ranges = std::vector<std::pair<int, int>>;
+
+/// What the tables within a frame take, the frame lying `depth` tables deep. Tables lying wholly within one of the
+/// ranges `skip` are left out (a selection that an insert replaces: a cell selection's cells).
+TableLoad tableLoad(const QTextFrame* frame, int depth = 0, const Ranges& skip = {});
 /// How many tables deep a position of a document lies.
 int tableDepth(const QTextDocument& document, int position);
-/// The limit that inserting content at the cursor, over its selection, would take the document's tables beyond, the
-/// content's tables taking `incoming` at the top level; None when it brings no table.
+/// The limit that inserting content at the cursor, over its selection (a cell selection: over its cells' contents),
+/// would take the document's tables beyond, the content's tables taking `incoming` at the top level; None when it
+/// brings no table.
 TableLimit limitOfInsert(const QTextCursor& at, const TableLoad& incoming);
 /// The limit that a new table of rows x columns at the cursor would take the document's tables beyond.
 TableLimit limitOfNewTable(const QTextCursor& at, int rows, int columns);
 /// The limit that changing a table of the cursor's document from its size to rows x columns would go beyond.
 TableLimit limitOfResize(const QTextCursor& inTable, int rows, int columns);
+
+/// Text and paragraph styles, by their numbers in a style table.
+struct StyleUse
+{
+    std::unordered_set<int> texts;
+    std::unordered_set<int> paras;
+
+    /// Whether they are more than a document may use.
+    bool beyond() const;
+};
+
+/// The styles the text of a document uses, the characters of `leftOut` left out, added to `use`: counted until they
+/// go beyond the limit.
+StyleUse styleUse(const QTextDocument& document, const Ranges& leftOut = {}, StyleUse use = {});
+/// Whether the text of a document whose styles are those of `table` would use more than kMaxStyles text styles or
+/// paragraph styles, the characters of `replaced` replaced by content that uses `incoming` (numbers of `table`).
+bool beyondStyleLimit(const QTextDocument& document, const RVStyle& table, const Ranges& replaced,
+                      const StyleUse& incoming);
 
 } // namespace limits
 

@@ -3,6 +3,7 @@
 #include "platform/richtext/model/DocumentLimits.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -32,6 +33,48 @@ bool FontInfo::isSameFormatting(const FontInfo& other) const
     return FontName == other.FontName && Size == other.Size && Style == other.Style && color == other.color &&
            BackColor == other.BackColor && Charset == other.Charset && Jump == other.Jump && StyleEx == other.StyleEx &&
            Script == other.Script && CharSpacing == other.CharSpacing;
+}
+
+namespace {
+
+/// Folds a value into a hash (the combination of Boost's hash_combine).
+template <typename T> void mix(std::size_t& seed, const T& value)
+{
+    seed ^= std::size_t(qHash(value)) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+}
+
+} // namespace
+
+std::size_t FontInfo::formattingHash() const
+{
+    std::size_t seed = 0;
+    mix(seed, FontName);
+    mix(seed, Size);
+    mix(seed, Style);
+    mix(seed, color);
+    mix(seed, BackColor);
+    mix(seed, Charset);
+    mix(seed, Jump);
+    mix(seed, StyleEx);
+    mix(seed, Script);
+    mix(seed, CharSpacing);
+    return seed;
+}
+
+std::size_t ParaInfo::formattingHash() const
+{
+    std::size_t seed = 0;
+    for (int value : {Alignment, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, LineSpacing,
+                      Border.Width, Border.Padding})
+        mix(seed, value);
+    mix(seed, Background);
+    mix(seed, Border.Sides);
+    mix(seed, Border.color);
+    mix(seed, NoWrap);
+    mix(seed, PageBreakBefore);
+    for (int tab : Tabs)
+        mix(seed, tab);
+    return seed;
 }
 
 namespace {
@@ -95,13 +138,12 @@ const ParaInfo& RVStyle::paraStyle(int no) const
 
 namespace {
 
-template <typename Info> int findOrAdd(std::vector<Info>& styles, const Info& w, int preferred)
+template <typename Info> int findOrAdd(std::vector<Info>& styles, StyleIndex<Info>& index, const Info& w, int preferred)
 {
     if (preferred >= 0 && preferred < static_cast<int>(styles.size()) && styles[preferred].isSameFormatting(w))
         return preferred;
-    for (int i = 0; i < static_cast<int>(styles.size()); ++i)
-        if (styles[i].isSameFormatting(w))
-            return i;
+    if (const int found = index.find(styles, w); found >= 0)
+        return found;
     Info added = w;
     added.Standard = false;
     styles.push_back(added);
@@ -114,14 +156,14 @@ int RVStyle::findOrAddTextStyle(const FontInfo& w, int preferred)
 {
     FontInfo inRange = w;
     limits::bringIntoRange(inRange);
-    return findOrAdd(TextStyles, inRange, preferred);
+    return findOrAdd(TextStyles, m_textIndex, inRange, preferred);
 }
 
 int RVStyle::findOrAddParaStyle(const ParaInfo& w, int preferred)
 {
     ParaInfo inRange = w;
     limits::bringIntoRange(inRange);
-    return findOrAdd(ParaStyles, inRange, preferred);
+    return findOrAdd(ParaStyles, m_paraIndex, inRange, preferred);
 }
 
 QTextCharFormat RVStyle::charFormat(int no) const

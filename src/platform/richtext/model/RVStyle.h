@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class QTextBlockFormat;
@@ -70,6 +72,8 @@ struct FontInfo
     void set(FontStyleExBit bit, bool on) { StyleEx = on ? (StyleEx | bit) : (StyleEx & ~bit); }
     /// Equal over every formatting property; the name and the Standard flag are not compared.
     bool isSameFormatting(const FontInfo& other) const;
+    /// A hash over the properties isSameFormatting compares.
+    std::size_t formattingHash() const;
     /// Font name, size, style set of the style as a Qt font.
     QFont font() const;
     /// Takes font name, size and style set from a Qt font.
@@ -118,10 +122,52 @@ struct ParaInfo
 
     /// Equal over every formatting property; the name and the Standard flag are not compared.
     bool isSameFormatting(const ParaInfo& other) const;
+    /// A hash over the properties isSameFormatting compares.
+    std::size_t formattingHash() const;
+};
+
+/// The numbers of the styles of a list by their formatting, kept up with the styles appended to the list, so that
+/// finding an equal style takes a time that does not grow with the list.
+template <typename Info> class StyleIndex
+{
+public:
+    StyleIndex() = default;
+    // A copy of a table starts without an index, made when it is first searched: most copies never are.
+    StyleIndex(const StyleIndex&) {}
+    StyleIndex& operator=(const StyleIndex&)
+    {
+        m_numbers.clear();
+        m_indexed = 0;
+        return *this;
+    }
+
+    /// The first style of `styles` equal in formatting to `w`, or -1. A list that became shorter than the part
+    /// indexed (replaced) is indexed anew.
+    int find(const std::vector<Info>& styles, const Info& w)
+    {
+        if (styles.size() < m_indexed) {
+            m_numbers.clear();
+            m_indexed = 0;
+        }
+        for (; m_indexed < styles.size(); ++m_indexed)
+            m_numbers[styles[m_indexed].formattingHash()].push_back(int(m_indexed));
+        const auto bucket = m_numbers.find(w.formattingHash());
+        if (bucket == m_numbers.end())
+            return -1;
+        for (int no : bucket->second)
+            if (styles[no].isSameFormatting(w))
+                return no;
+        return -1;
+    }
+
+private:
+    std::unordered_map<std::size_t, std::vector<int>> m_numbers;
+    std::size_t m_indexed = 0;
 };
 
 /// The style table of a rich-text editor: a list of text styles and a list of paragraph styles, referred
-/// to by number. It only grows: documents and conversions add styles, nothing removes them.
+/// to by number. It only grows: documents and conversions add styles, nothing removes them. Styles are appended to
+/// the lists, or changed in place only before the table is first searched (findOrAdd...).
 class RVStyle
 {
 public:
@@ -150,6 +196,10 @@ public:
     QTextCharFormat charFormat(int no) const;
     /// The block format that shows a paragraph style (carrying its number).
     QTextBlockFormat blockFormat(int no) const;
+
+private:
+    StyleIndex<FontInfo> m_textIndex;
+    StyleIndex<ParaInfo> m_paraIndex;
 };
 
 /// The character format that shows a text style, without a style number.
