@@ -427,6 +427,8 @@ OpenedBomb openPictureBomb()
                       : qPrintable(QStringLiteral("refused (%1)").arg(dialogs.messages().value(0).simplified())),
                 opened.ms, opened.moreMiB);
     return opened;
+}
+
 /// The times of a paste of 50,000 distinct styles into an editor whose table holds 50,000 others, and into one whose
 /// table holds its first style alone, in ms.
 struct StylePaste
