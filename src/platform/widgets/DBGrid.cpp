@@ -245,12 +245,25 @@ public:
     }
 
 private:
-    /// Whether the event ends the editing of the cell, as the view's own handling of it does.
+    /// Whether the event ends the editing of the cell, as the view's own handling of it does: a key that leaves the
+    /// cell or moves to another row (the cell's editor does not take those), or the focus going elsewhere. A key
+    /// whose text the field refuses is taken here, so that the refusal is not met again by the move it would make.
     static bool leavesCell(QLineEdit* editor, QEvent* event)
     {
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Enter || key == Qt::Key_Return;
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Enter:
+            case Qt::Key_Return:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                return true;
+            default:
+                return false;
+            }
         }
         if (event->type() != QEvent::FocusOut)
             return false;

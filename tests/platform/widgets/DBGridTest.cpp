@@ -319,8 +319,8 @@ TEST_F(BoundGrid, ACellValueTheFieldRefusesKeepsTheCellOpenWhenAKeyMovesToAnothe
     QTest::keyClick(cell.editor, Qt::Key_Down);
     QCoreApplication::processEvents();
 
-    ASSERT_FALSE(dialogs.errors().isEmpty());
-    EXPECT_EQ(dialogs.errors().last(), QStringLiteral("'big' is not a valid integer value"));
+    // One box: the refusal is not met again by the move the key would have made.
+    EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("'big' is not a valid integer value")}));
     EXPECT_EQ(cell.table.state(), db::DataSetState::Edit);
     EXPECT_EQ(cell.table.currentIndex(), 0);
     EXPECT_EQ(cell.grid->currentIndex().row(), 0);
